@@ -1,0 +1,23 @@
+// The event loop: reading events until a handler ends the loop, and yielding to events.
+#pragma once
+
+#include <functional>
+
+namespace desktop {
+
+// Runs an event loop until clear_events() ends it. Loops nest; clear_events() ends the
+// innermost. When a handler ends the program (end_program), every loop ends and
+// read_events() throws the ProgramEnd on, outside of Qt.
+void read_events();
+// Ends the innermost running loop; does nothing when none runs.
+void clear_events();
+// Processes the events that are pending, then returns.
+void do_events();
+int event_loop_depth();
+
+// Runs code that Qt calls (a click, a key, a timer): a ProgramEnd ends every loop and is
+// thrown on by read_events() (or at once when no loop runs); a run-time error that the
+// handler let through goes to the error hook and the handler is left.
+void dispatch(const std::function<void()>& handler);
+
+}  // namespace desktop

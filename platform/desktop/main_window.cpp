@@ -1,0 +1,113 @@
+#include "platform/desktop/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QScreen>
+#include <cstdlib>
+
+#include "platform/desktop/errors.h"
+#include "platform/desktop/event_loop.h"
+#include "platform/values/text.h"
+
+namespace desktop {
+namespace {
+
+constexpr const char* kReleased = "qv_released";
+
+QFont font_of(const std::string& name, int size) {
+  QFont font(QString::fromStdString(name));
+  font.setPointSize(size > 0 ? size : 9);
+  return font;
+}
+
+}  // namespace
+
+void ensure_application() {
+  if (QCoreApplication::instance()) return;
+  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static int argc = 1;
+  static char name[] = "qvreorg";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);  // lives for the rest of the run
+}
+
+FontMetrics measure_font(const std::string& name, int size) {
+  ensure_application();
+  const QFontMetrics metrics(font_of(name, size));
+  return {metrics.averageCharWidth(), metrics.height()};
+}
+
+int screen_width() {
+  ensure_application();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().width() : 1024;
+}
+
+MainWindow::MainWindow() {
+  setObjectName("Screen");
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  resize(area.width() * 9 / 10, area.height() * 9 / 10);
+  move(area.center() - rect().center());
+}
+
+void MainWindow::set_caption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+std::string MainWindow::caption() const { return windowTitle().toStdString(); }
+
+void MainWindow::set_screen_font(const std::string& name, int size) {
+  font_name_ = name;
+  font_size_ = size;
+  setFont(font_of(name, size));
+}
+
+int MainWindow::rows() const {
+  const int h = measure_font(font_name_, font_size_).height;
+  return h > 0 ? height() / h : 0;
+}
+
+int MainWindow::columns() const {
+  const int w = measure_font(font_name_, font_size_).average_width;
+  return w > 0 ? width() / w : 0;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // The shutdown hook decides what closing means; without one the window just closes.
+  bool hooked = false;
+  dispatch([&] { hooked = run_shutdown_hook(); });
+  if (hooked) event->ignore();
+  else event->accept();
+}
+
+MainWindow& main_window() {
+  ensure_application();
+  static MainWindow* window = new MainWindow;  // lives for the rest of the run
+  return *window;
+}
+
+std::string active_window_title() {
+  ensure_application();
+  const QWidget* active = QApplication::activeWindow();
+  if (active && active->isVisible() && !active->property(kReleased).toBool())
+    return active->windowTitle().toStdString();
+  return main_window().caption();
+}
+
+QWidget* find_form(const std::string& name) {
+  if (!QCoreApplication::instance()) return nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->property(kReleased).toBool()) continue;
+    if (values::iequals(w->objectName().toStdString(), name)) return w;
+  }
+  return nullptr;
+}
+
+void release_form(QWidget* form) {
+  if (!form) return;
+  form->setProperty(kReleased, true);
+  form->hide();
+  form->deleteLater();
+}
+
+}  // namespace desktop

@@ -1,0 +1,10 @@
+#include "platform/names/names.h"
+
+namespace names {
+
+Registry<void()>& programs() {
+  static Registry<void()> registry;
+  return registry;
+}
+
+}  // namespace names

@@ -1,0 +1,7 @@
+#include "platform/tables/tables.h"
+
+namespace tables {
+
+void close_all() {}
+
+}  // namespace tables

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "platform/values/cp1252.h"
+#include "platform/values/text.h"
+#include "platform/values/values.h"
+
+using namespace values;
+
+TEST(NumberToText, RightAlignedWithTwoDecimals) {
+  struct Case {
+    double number;
+    const char* text;
+  } cases[] = {{5, "      5.00"}, {-1.5, "     -1.50"}, {1234567.126, "1234567.13"}, {0, "      0.00"},
+               {123456789, "**********"}};
+  for (const auto& c : cases) EXPECT_EQ(number_to_text(c.number), c.text) << c.number;
+  EXPECT_EQ(number_to_text(-1, 10, 0), "        -1");
+}
+
+TEST(DateToText, FollowsTheDateOrderInForce) {
+  set_date_format("BRITISH");
+  EXPECT_EQ(date_to_text({2026, 12, 21}), "21/12/2026");
+  EXPECT_EQ(datetime_to_text({{2026, 1, 2}, 3, 4, 5}), "02/01/2026 03:04:05");
+  set_date_format("american");
+  EXPECT_EQ(date_to_text({2026, 12, 21}), "12/21/2026");
+  EXPECT_EQ(date_to_text({}), "  /  /    ");
+  set_date_format("nonsense");
+  EXPECT_EQ(date_order(), DateOrder::american);
+}
+
+TEST(PrefixEquals, ComparesAsFarAsTheRightReaches) {
+  EXPECT_TRUE(prefix_equals("NOGUI_REO", "NOGUI"));
+  EXPECT_TRUE(prefix_equals("ABC", ""));
+  EXPECT_FALSE(prefix_equals("AB", "ABC"));
+  EXPECT_FALSE(prefix_equals("abc", "ABC"));
+}
+
+TEST(Cp1252, RoundTripsEveryDefinedCharacter) {
+  const std::string utf8 = "sarà può Ñandú €‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ ¡ÿ";
+  EXPECT_EQ(cp1252_to_utf8(utf8_to_cp1252(utf8)), utf8);
+  EXPECT_EQ(utf8_to_cp1252("à"), "\xE0");
+  EXPECT_EQ(utf8_to_cp1252("€"), "\x80");
+  EXPECT_EQ(utf8_to_cp1252("日本"), "??");
+  EXPECT_EQ(utf8_to_cp1252("\xE0 alone"), "\xE0 alone");  // not UTF-8: kept as it is
+  std::string every;
+  for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
+  EXPECT_EQ(utf8_to_cp1252(cp1252_to_utf8(every)), every);
+}

@@ -1,0 +1,55 @@
+#include "tests/support/work_dir.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/desktop/errors.h"
+#include "platform/qvdata/qvdata.h"
+#include "platform/qvdata/session.h"
+#include "startup/shared.h"
+
+namespace testing_support {
+
+WorkDir::WorkDir() : previous_(std::filesystem::current_path()) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "qvtest-XXXXXX").string();
+  path_ = mkdtemp(pattern.data());
+  std::filesystem::current_path(path_);
+  reset_run();
+}
+
+WorkDir::~WorkDir() {
+  reset_run();
+  std::filesystem::current_path(previous_);
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void WorkDir::use_sqlite(const std::string& database) {
+  write("odbc.ini", "[ulksql]\nDriver=SQLite3\nDatabase=" + (path_ / database).string() + "\n");
+  setenv("ODBCINI", (path_ / "odbc.ini").c_str(), 1);
+}
+
+void WorkDir::write(const std::string& name, const std::string& content) const {
+  std::ofstream(path_ / name, std::ios::binary) << content;
+}
+
+std::string WorkDir::read(const std::string& name) const {
+  std::ifstream in(path_ / name, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+bool WorkDir::exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+
+void reset_run() {
+  QV_DB_End();
+  qvdata::set_session_factory(nullptr);
+  shared() = SharedVars{};
+  desktop::clear_error_hook();
+  desktop::clear_shutdown_hook();
+  unsetenv("ODBCINI");
+}
+
+}  // namespace testing_support
