@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "datastore/connection.h"
 #include "datastore/error_maps.h"
@@ -142,27 +141,24 @@ int Qv_odbc_mrc(int status, const MrcArgs& args) {
   return code;
 }
 
-void statement_loop(const std::function<short()>& call, const std::string& mask) {
-  using Clock = std::chrono::steady_clock;
-  SharedVars& v = shared();
-  const auto bound = std::chrono::duration<double>(v.qv_lock_bound);
-  std::optional<Clock::time_point> locked_since;
-  auto pause = std::chrono::milliseconds(50);
+LockPause::LockPause(double bound_seconds) : bound_(bound_seconds) {}
 
+bool LockPause::expired() const { return since_ && std::chrono::steady_clock::now() - *since_ >= bound_; }
+
+void LockPause::wait() {
+  if (!since_) since_ = std::chrono::steady_clock::now();
+  desktop::wait_events(pause_);
+  pause_ = std::min(pause_ * 3 / 2, std::chrono::milliseconds(1000));
+}
+
+void statement_loop(const std::function<short()>& call, const std::string& mask) {
+  SharedVars& v = shared();
+  LockPause pause(v.qv_lock_bound);
   v.qv_eop = qveop::kRepeat;
   while (v.qv_eop != qveop::kGoOn) {
     const short status = call();
-    const bool bound_reached = locked_since && Clock::now() - *locked_since >= bound;
-    v.qv_err = Qv_odbc_mrc(status, {.mask = mask, .dbms = 3, .lock_bound_reached = bound_reached});
-    if (v.qv_eop == qveop::kRepeat) {
-      if (!locked_since) locked_since = Clock::now();
-      const auto until = Clock::now() + pause;
-      while (Clock::now() < until) {
-        desktop::do_events();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-      pause = std::min(pause * 3 / 2, std::chrono::milliseconds(1000));
-    }
+    v.qv_err = Qv_odbc_mrc(status, {.mask = mask, .dbms = 3, .lock_bound_reached = pause.expired()});
+    if (v.qv_eop == qveop::kRepeat) pause.wait();
   }
 }
 

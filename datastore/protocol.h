@@ -3,6 +3,7 @@
 // loop to go on or to repeat the statement, shows the error and goes on, or aborts the run.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,20 @@ names::Registry<void()>& error_handlers();
 // Reads the connection's first error into text: message, " SQLState:", state.
 void QVSQLRETD(short connid, std::string& text);
 std::string qv_bld_errstr(const std::string& message, const std::string& state);
+
+// The pause between repeats of a locked statement: it grows from 50 ms to 1 s, and the
+// lock counts as outlasting the bound once the repeats have gone on for bound seconds.
+class LockPause {
+ public:
+  explicit LockPause(double bound_seconds);
+  bool expired() const;  // true iff the first wait began at least the bound ago
+  void wait();           // waits the next pause, processing events meanwhile
+
+ private:
+  std::chrono::duration<double> bound_;
+  std::optional<std::chrono::steady_clock::time_point> since_;
+  std::chrono::milliseconds pause_{50};
+};
 
 // The statement loop: sets qv_eop to 1 and, while it is not 0, makes the call and hands its
 // status to Qv_odbc_mrc with the mask, storing the code in qv_err. A locked call is

@@ -75,28 +75,16 @@ const std::map<std::string, Setter>& setters() {
       {"QVCSERH", set(&SharedVars::qvcserh)},
       {"QV_OPE", set(&SharedVars::qv_ope)},
       {"QV_ETB", set(&SharedVars::qv_etb)},
+      {"QV_REORG_STATUS", set(&SharedVars::qv_reorg_status)},
       {"QV_LOCK_BOUND", set(&SharedVars::qv_lock_bound)},
   };
   return table;
 }
 
-const char* kind_name(const SavedValue& value) {
-  return std::holds_alternative<std::string>(value) ? "a text"
-         : std::holds_alternative<double>(value)    ? "a number"
-                                                    : "a logical value";
-}
-
 }  // namespace
 
-bool restore_shared(const std::string& name, const SavedValue& value, std::string& why) {
+Restored restore_shared(const std::string& name, const SavedValue& value) {
   const auto it = setters().find(values::upper(values::alltrim(name)));
-  if (it == setters().end()) {
-    why = "no variable is named " + name;
-    return false;
-  }
-  if (!it->second(shared(), value)) {
-    why = name + " does not take " + std::string(kind_name(value));
-    return false;
-  }
-  return true;
+  if (it == setters().end()) return Restored::unknown_name;
+  return it->second(shared(), value) ? Restored::done : Restored::wrong_kind;
 }

@@ -52,6 +52,9 @@ struct SharedVars {
   std::string qv_ope;
   std::string qv_etb;
 
+  // Set by the lock step when the database is in use by another run; read by the window.
+  double qv_reorg_status = 0;
+
   // Seconds for which a locked statement is repeated before the run gives up on it.
   double qv_lock_bound = 60;
 };
@@ -62,6 +65,8 @@ SharedVars& shared();
 // A value as a saved-variables file holds it.
 using SavedValue = std::variant<std::string, double, bool>;
 
-// Replaces the shared variable of that name (any case) with value. Returns false, and
-// changes nothing, when no variable has the name or the value is of another kind.
-bool restore_shared(const std::string& name, const SavedValue& value, std::string& why);
+enum class Restored { done, unknown_name, wrong_kind };
+
+// Replaces the shared variable of that name (any case) with value; changes nothing when no
+// variable has the name or the value is of another kind.
+Restored restore_shared(const std::string& name, const SavedValue& value);

@@ -100,11 +100,8 @@ int QtDialogs::wait_key(std::chrono::milliseconds timeout) {
   qApp->installEventFilter(&catcher);
   QElapsedTimer clock;
   clock.start();
-  while (catcher.key == key::kNone && clock.elapsed() < timeout.count()) {
-    QEventLoop loop;
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
+  while (catcher.key == key::kNone && clock.elapsed() < timeout.count())
+    wait_events(std::chrono::milliseconds(20));
   qApp->removeEventFilter(&catcher);
   return catcher.key;
 }
@@ -133,12 +130,7 @@ int UnattendedDialogs::message_box(const std::string& text, const std::string& t
 int UnattendedDialogs::wait_key(std::chrono::milliseconds timeout) {
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < timeout.count()) {
-    do_events();
-    QEventLoop loop;
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
+  while (clock.elapsed() < timeout.count()) wait_events(std::chrono::milliseconds(20));
   return key::kNone;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,12 @@ void clear_events() {
 }
 
 void do_events() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void wait_events(std::chrono::milliseconds time) {
+  QEventLoop loop;
+  QTimer::singleShot(time, &loop, &QEventLoop::quit);
+  loop.exec();
+}
 
 int event_loop_depth() { return static_cast<int>(g_loops.size()); }
 

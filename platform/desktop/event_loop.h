@@ -1,6 +1,7 @@
 // The event loop: reading events until a handler ends the loop, and yielding to events.
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 namespace desktop {
@@ -13,6 +14,8 @@ void read_events();
 void clear_events();
 // Processes the events that are pending, then returns.
 void do_events();
+// Processes events as they come for the given time, then returns.
+void wait_events(std::chrono::milliseconds time);
 int event_loop_depth();
 
 // Runs code that Qt calls (a click, a key, a timer): a ProgramEnd ends every loop and is

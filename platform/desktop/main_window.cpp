@@ -5,6 +5,9 @@
 #include <QFontMetrics>
 #include <QScreen>
 #include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/desktop/errors.h"
 #include "platform/desktop/event_loop.h"
@@ -27,6 +30,11 @@ void ensure_application() {
   if (QCoreApplication::instance()) return;
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (!std::getenv("XDG_RUNTIME_DIR")) {  // Qt wants one, and complains on every start without it
+    const std::string dir = "/tmp/qvreorg-runtime-" + std::to_string(getuid());
+    mkdir(dir.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  }
   static int argc = 1;
   static char name[] = "qvreorg";
   static char* argv[] = {name, nullptr};

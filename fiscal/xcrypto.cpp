@@ -1,0 +1,3 @@
+#include "fiscal/xcrypto.h"
+
+void decpki() {}

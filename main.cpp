@@ -1,0 +1,21 @@
+// qvreorg: creates the application's database, or brings it to the current model.
+//   qvreorg            the menu
+//   qvreorg -NOGUI     the reorganisation (or, for the menu base "MCREDB...", the
+//                      creation) unattended; exit status 0 done, 1 refused, 2 aborted
+#include <optional>
+#include <string>
+
+#include "platform/desktop/errors.h"
+#include "platform/desktop/main_window.h"
+#include "startup/entry.h"
+
+int main(int argc, char** argv) {
+  desktop::ensure_application();
+  std::optional<std::string> argument;
+  if (argc > 1) argument = argv[1];
+  try {
+    return menu(argument);
+  } catch (const desktop::ProgramEnd& end) {
+    return end.status;
+  }
+}

@@ -1,0 +1,23 @@
+// Files of the working directory as the platform sees them: names match without regard
+// to case, and a failure to copy, erase or rename is a run-time error naming the file.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace desktop {
+
+// The existing file whose name matches name in any case (an exact match first), or nothing.
+// A name with a directory part is looked up in that directory.
+std::optional<std::filesystem::path> find_file(const std::string& name);
+bool file_exists(const std::string& name);
+
+// Copies from (matched in any case) to to, replacing a file of that name in any case.
+void copy_file(const std::string& from, const std::string& to);
+// Erases the file when it exists.
+void erase_file(const std::string& name);
+// Gives the file from the name to, replacing a file of that name in any case.
+void rename_file(const std::string& from, const std::string& to);
+
+}  // namespace desktop

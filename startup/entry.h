@@ -1,0 +1,26 @@
+// The program's entry: start-up in its fixed order, the menu or the unattended run, the
+// disconnect and the completion text.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// True iff the argument selects the unattended mode: a text whose upper-case form begins
+// with "-NOGUI".
+bool nogui_requested(const std::optional<std::string>& qv_gui);
+
+// The main window's font size and the field-length factor for a screen width in pixels.
+struct ScreenFont {
+  double size;
+  double blen;
+};
+ScreenFont screen_font_for(int screen_width);
+
+// Loads the procedure files of the runtime and fiscal libraries and runs their declarations.
+void qvincludes();
+
+// Registers every program and step that is run by name.
+void register_programs();
+
+// The program: returns its exit status (an abort ends it through desktop::ProgramEnd).
+int menu(const std::optional<std::string>& qv_gui);

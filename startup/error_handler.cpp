@@ -1,0 +1,71 @@
+#include "startup/error_handler.h"
+
+#include <chrono>
+
+#include "platform/desktop/dialogs.h"
+#include "platform/desktop/main_window.h"
+#include "startup/messages.h"
+#include "startup/shared.h"
+
+namespace {
+
+using desktop::OnError;
+namespace err = desktop::error;
+
+// A missing structural index is retried silently this many times before the error goes
+// to the default handling, so that a condition that persists cannot hold the run forever.
+constexpr int kIndexRetries = 10;
+constexpr auto kShowTime = std::chrono::seconds(2);
+
+std::string printer_question(const std::string& language) {
+  if (language == "spa") return "Impresora no esta lista. Reintentar/Abortar?";
+  if (language == "por") return "Impressora nao pronta. Retentar/Abortar?";
+  if (language == "ita") return "La stampante non è pronta. Riprova/Annulla?";
+  return "Printer not ready. Retry/Abort?";
+}
+
+// Shows the text for up to two seconds where progress lines go; returns the key pressed.
+int show_for_a_moment(const std::string& text) {
+  qv_msgw(text);
+  return desktop::dialogs().wait_key(kShowTime);
+}
+
+// The platform's own error dialog: the error in words, then the end of the program.
+void default_error_dialog(const desktop::RuntimeError& e) {
+  desktop::dialogs().message_box("Error " + std::to_string(e.number()) + ": " + e.message(),
+                                 desktop::active_window_title(), desktop::box::kOk + desktop::box::kStop);
+  desktop::end_program(desktop::status::kRuntimeError);
+}
+
+}  // namespace
+
+OnError qv_errw(int number, const std::string& message, int attempt) {
+  switch (number) {
+    case err::kFileInUseByOther:
+    case err::kFileAccessDenied:
+    case err::kRecordLocked:
+    case err::kCannotOpen:
+    case err::kFileInUse:
+    case err::kRecordInUse:
+      if (show_for_a_moment(message) == desktop::key::kEscape) desktop::end_program(desktop::status::kRuntimeError);
+      break;
+    case err::kPrinterNotReady: {
+      const int key = show_for_a_moment(printer_question(shared().qv_msgl));
+      if (key == 'a' || key == 'A') desktop::end_program(desktop::status::kRuntimeError);
+      break;
+    }
+    case err::kStructuralIndexMissing:
+      if (attempt > kIndexRetries) desktop::clear_error_hook();
+      break;
+    default:
+      desktop::clear_error_hook();
+  }
+  return OnError::retry;
+}
+
+void install_error_handler() {
+  desktop::set_default_error_handler(default_error_dialog);
+  desktop::set_error_hook([](const desktop::RuntimeError& e, int attempt) {
+    return qv_errw(e.number(), e.message(), attempt);
+  });
+}

@@ -1,0 +1,15 @@
+// The steps that keep a second run off the database and clear the way for the changes:
+// `qvlock`, `qvdrin` and `createdb`, run by name from the reorganisation and creation paths.
+#pragma once
+
+// Takes the database for this run: an application lock owned by the session, which the
+// disconnect releases. When another run holds it past the lock bound, writes a log line
+// and sets qv_reorg_status to 1, so that the window stops before anything changes.
+void qvlock();
+// Drops the declared foreign keys that belong to or reference the model's tables.
+void qvdrin();
+// Makes the table SPERCORR, whose index the model holds, when it does not exist.
+void createdb();
+
+// Registers the three steps under their names.
+void register_lock_steps();

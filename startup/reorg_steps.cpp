@@ -1,0 +1,67 @@
+#include "startup/reorg_steps.h"
+
+#include "datastore/protocol.h"
+#include "datastore/qvdatadc.h"
+#include "platform/names/names.h"
+#include "platform/tables/tables.h"
+#include "startup/messages.h"
+
+namespace {
+
+// The ALTER TABLE statements of the new columns; the first alters ESCALON, which only an
+// existing database holds.
+const char* const kNewColumns[] = {
+    "ALTER TABLE [ESCALON] ADD [EscaMontoU] decimal( 12) null , [EscaMontoM] decimal( 12) null ",
+    "ALTER TABLE [USUARI] ADD [Escalon] money null , [EscaCod] smallint null ",
+    "ALTER TABLE [PREFCO] ADD [CPrefEScal] smallint null ",
+    "ALTER TABLE [CDOCUM] ADD [CDocuPreSt] smallint null , [CDocuCoFec] datetime null , [CDocuCoUsu] smallint "
+    "null , [CDocuApFec] datetime null , [CDocuApUsu] smallint null ",
+};
+
+struct NewIndex {
+  const char* name;
+  const char* drop;
+  const char* create;
+};
+
+const NewIndex kNewIndexes[] = {
+    {"USUAESCA", "DROP INDEX [USUARI].[USUAESCA]",
+     "CREATE NONCLUSTERED INDEX [USUAESCA] ON [USUARI] ([EscaCod] ,[Escalon] )"},
+    {"PRFCESCA", "DROP INDEX [PREFCO].[PRFCESCA]", "CREATE NONCLUSTERED INDEX [PRFCESCA] ON [PREFCO] ([CPrefEScal] )"},
+    {"CDOCAPUS", "DROP INDEX [CDOCUM].[CDOCAPUS]", "CREATE NONCLUSTERED INDEX [CDOCAPUS] ON [CDOCUM] ([CDocuApUsu] )"},
+    {"CDOCCOUS", "DROP INDEX [CDOCUM].[CDOCCOUS]", "CREATE NONCLUSTERED INDEX [CDOCCOUS] ON [CDOCUM] ([CDocuCoUsu] )"},
+};
+
+}  // namespace
+
+void reorgtbl() {
+  qvdatadc();
+  qv_msgw("1. Bloqueando el uso de tablas a reorganizar.");
+  names::programs().run("qvlock");
+  qv_msgw("2. Eliminando restricciones de integridad referencial.");
+  names::programs().run("qvdrin");
+}
+
+void qv_rpgm2() {}
+
+void reorgrnm() {
+  tables::close_all();
+  for (const char* statement : kNewColumns) run_statement(statement);
+}
+
+void add_model_columns() {
+  for (std::size_t i = 1; i < std::size(kNewColumns); ++i) run_statement(kNewColumns[i]);
+}
+
+void reindex() { qvidx1(); }
+
+void qvidx1() {
+  tables::close_all();
+  for (const NewIndex& index : kNewIndexes) {
+    qv_msgw(std::string("Creando el índice ") + index.name + " ...");
+    run_statement(index.drop, "FNF");
+    run_statement(index.create);
+    qv_msgw(" ");
+  }
+  tables::close_all();
+}

@@ -1,0 +1,68 @@
+// The reorganisation window: a status caption, the progress log, and the Execute and
+// Cancel buttons. In mode "REO" Execute brings the database to the current model; in mode
+// "CRE" it creates the database. The modes "NOGUI_REO" and "NOGUI_CRE" run their path at
+// once, unattended, echo every log line on standard output, and close by themselves.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <string>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+class qvReorgWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  enum class State { ready, running, refused, done };
+
+  qvReorgWindow(const std::string& language, const std::string& mode);
+
+  std::string language;
+  std::string createorreorg;
+  QLabel* messagetext;
+  QListWidget* output;
+  QPushButton* okbutton;
+  QPushButton* cancelbutton;
+
+  void okbutton_Click();
+  void cancelbutton_Click();
+  void ReleaseAll();
+  void ExecReorg();
+  void ExecCreate();
+  bool CheckNeededFiles();
+  void SetCopyModel();
+
+  State state() const { return state_; }
+  bool unattended() const;
+  // Runs the path of an unattended mode, then releases the window.
+  void run_unattended();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;  // the window's Destroy
+
+ private:
+  void log(const std::string& text);
+  void refuse(const std::string& caption_id);
+  void start(const std::string& caption);
+  void finish(const std::string& caption_id);
+
+  State state_ = State::ready;
+  bool released_ = false;
+};
+
+// The one reorganisation window, while it exists.
+QPointer<qvReorgWindow>& oqvreorgwindow();
+
+// Opens the window in the language and mode (or shows the one that exists) and returns
+// when its event loop ends.
+void qvreorgw(const std::string& language, const std::string& mode);
+// The reorganise option of the menu: the window in mode "REO", then waits while it exists.
+void qv_upgrw();
+// The create option of the menu: the window in mode "CRE", then waits while it exists.
+void QV_CREAW();
+
+// The exit status of the last unattended run: done 0, refused 1; 0 when none ran.
+int reorg_exit_status();
