@@ -26,6 +26,17 @@ inline constexpr int kCannotOpen = 1101;
 inline constexpr int kRecordLocked = 1503;
 inline constexpr int kNoSuchPad = 1612;
 inline constexpr int kInvalidData = 1429;      // a file's content is not what its format says
+// Errors of the local tables.
+inline constexpr int kRecordOutOfRange = 5;     // a record number past the table's records
+inline constexpr int kDataTypeMismatch = 9;     // a value of another kind than its field's
+inline constexpr int kVariableNotFound = 12;    // a name (a table's field among them) that names nothing
+inline constexpr int kAliasNotFound = 13;       // no table is open under the alias
+inline constexpr int kAliasInUse = 24;          // the alias is taken by a table in another work area
+inline constexpr int kNumericOverflow = 39;     // a number does not fit its field
+inline constexpr int kExclusiveRequired = 110;  // the operation needs the table opened exclusively
+inline constexpr int kFileReadError = 1104;
+inline constexpr int kFileWriteError = 1105;
+inline constexpr int kTagNotFound = 1683;       // no index tag of that name
 }  // namespace error
 
 class RuntimeError : public std::runtime_error {
