@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/desktop/dialogs.h"
 #include "platform/desktop/errors.h"
 #include "platform/desktop/main_window.h"
 #include "startup/entry.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
   desktop::ensure_application();
   std::optional<std::string> argument;
   if (argc > 1) argument = argv[1];
+  desktop::UnattendedDialogs unattended;  // nobody is there to answer: every box takes its default
+  if (nogui_requested(argument)) desktop::set_dialogs(&unattended);
   try {
     return menu(argument);
   } catch (const desktop::ProgramEnd& end) {

@@ -65,9 +65,7 @@ void register_programs() {
 }
 
 int menu(const std::optional<std::string>& qv_gui) {
-  static desktop::UnattendedDialogs unattended;
   const bool nogui = nogui_requested(qv_gui);
-  if (nogui) desktop::set_dialogs(&unattended);
   SharedVars& v = shared();
   register_programs();
 

@@ -23,4 +23,5 @@ void qvincludes();
 void register_programs();
 
 // The program: returns its exit status (an abort ends it through desktop::ProgramEnd).
+// REQUIRES: for an unattended run, dialogs that answer by themselves are installed.
 int menu(const std::optional<std::string>& qv_gui);

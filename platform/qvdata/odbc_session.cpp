@@ -9,9 +9,10 @@
 namespace qvdata {
 namespace {
 
-// How long SQLite waits for a lock before it reports the database as locked; the
-// statement protocol then repeats the statement with pauses of its own.
-constexpr const char* kSqliteBusyTimeout = "PRAGMA busy_timeout = 100";
+// How long the SQLite driver waits for a lock before it reports the database as locked
+// (its own default is 100 s); the statement protocol then repeats the statement with
+// pauses of its own.
+constexpr const char* kSqliteBusyTimeout = ";Timeout=100";
 
 void collect(SQLSMALLINT type, SQLHANDLE handle, Diags& diags) {
   for (SQLSMALLINT i = 1;; ++i) {
@@ -49,21 +50,18 @@ class OdbcSession : public Session {
       diags.push_back({"The ODBC driver manager could not make a connection.", "HY001", 0});
       return false;
     }
-    std::string text = options.connection_string;
-    const SQLRETURN rc = SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
-                                          SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-    if (!SQL_SUCCEEDED(rc)) {
-      collect(SQL_HANDLE_DBC, dbc_, diags);
-      return false;
+    if (!login(options.connection_string, diags)) return false;
+    Diags ignored;
+    sqlite_ = dbms_name(ignored).value_or("") == "SQLite";
+    if (sqlite_ && options.connection_string.find("Timeout=") == std::string::npos) {
+      SQLDisconnect(dbc_);
+      connected_ = false;
+      if (!login(options.connection_string + kSqliteBusyTimeout, diags)) return false;
     }
-    connected_ = true;
     if (options.isolation != 0)  // a level the driver does not offer leaves its default
       SQLSetConnectAttr(dbc_, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(options.isolation)), 0);
     SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
                       reinterpret_cast<SQLPOINTER>(options.autocommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0);
-    Diags ignored;
-    sqlite_ = dbms_name(ignored).value_or("") == "SQLite";
-    if (sqlite_) run(kSqliteBusyTimeout, ignored);
     return true;
   }
 
@@ -100,6 +98,17 @@ class OdbcSession : public Session {
   }
 
  private:
+  bool login(std::string text, Diags& diags) {
+    const SQLRETURN rc = SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,
+                                          nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) {
+      collect(SQL_HANDLE_DBC, dbc_, diags);
+      return false;
+    }
+    connected_ = true;
+    return true;
+  }
+
   bool run(const std::string& sql, Diags& diags) {
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt))) {

@@ -1,0 +1,75 @@
+// Connecting datastore "Default" through the real driver manager and SQLite driver.
+#include <gtest/gtest.h>
+
+#include "datastore/connection.h"
+#include "platform/desktop/dialogs.h"
+#include "platform/desktop/errors.h"
+#include "platform/qvdata/qvdata.h"
+#include "startup/shared.h"
+#include "tests/support/work_dir.h"
+
+namespace {
+
+class Connecting : public testing::Test {
+ protected:
+  // Connects, which must abort; returns the box's text.
+  std::string connect_aborts() {
+    try {
+      qv_csc01();
+    } catch (const desktop::ProgramEnd& end) {
+      EXPECT_EQ(end.status, desktop::status::kAborted);
+      EXPECT_FALSE(shared().qvconnected);
+      EXPECT_EQ(dialogs.shown().size(), 1u);
+      return dialogs.shown().empty() ? "" : dialogs.shown().back().text;
+    }
+    ADD_FAILURE() << "the connection did not abort";
+    return "";
+  }
+
+  testing_support::WorkDir dir;
+  desktop::ScriptedDialogs dialogs;
+  desktop::ScopedDialogs scoped{dialogs};
+};
+
+TEST_F(Connecting, OnceAndDisconnectingOnce) {
+  dir.use_sqlite();
+  qv_csc01();
+  EXPECT_TRUE(shared().qvconnected);
+  const short handle = shared().hconn_default;
+  EXPECT_GE(handle, 0);
+  EXPECT_EQ(QV_DB_ExecImm(handle, "", "CREATE TABLE [T] ([a] int NOT null , PRIMARY KEY([a])) "), 0);
+  qv_csc01();  // a second connect does nothing: same handle, same open connection
+  EXPECT_EQ(shared().hconn_default, handle);
+  EXPECT_EQ(QV_DB_ExecImm(handle, "", "INSERT INTO T VALUES (1)"), 0);
+  qv_csend();
+  EXPECT_FALSE(shared().qvconnected);
+  EXPECT_NE(QV_DB_ExecImm(handle, "", "INSERT INTO T VALUES (2)"), 0);
+  qv_csend();  // and a second disconnect does nothing
+  EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(Connecting, ADataSourceDefinedNowhereAbortsWithTheDriverManagersMessage) {
+  dir.write("odbc.ini", "[elsewhere]\nDriver=SQLite3\nDatabase=x.db\n");
+  setenv("ODBCINI", (dir / "odbc.ini").c_str(), 1);
+  const std::string text = connect_aborts();
+  EXPECT_EQ(text.rfind("Could not get DBMS information.([unixODBC][Driver Manager]Data source name not found", 0), 0u)
+      << text;
+  EXPECT_NE(text.find("IM002"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 11), ") Aborting.");
+}
+
+TEST_F(Connecting, ADatabaseThatCannotBeOpenedAbortsWithTheDriversMessage) {
+  dir.use_sqlite("no/such/directory/ulksql.db");
+  const std::string text = connect_aborts();
+  EXPECT_EQ(text.rfind("Could not get DBMS information.([SQLite]connect failed", 0), 0u) << text;
+}
+
+TEST_F(Connecting, TheAbortShowsNoBoxForAnEmptyMessageButStillEnds) {
+  dir.use_sqlite();
+  qv_csc01();
+  EXPECT_THROW(qv_csabn(""), desktop::ProgramEnd);
+  EXPECT_TRUE(dialogs.shown().empty());
+  EXPECT_FALSE(shared().qvconnected);
+}
+
+}  // namespace

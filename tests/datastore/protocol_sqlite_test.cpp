@@ -1,0 +1,104 @@
+// The statement protocol against the embedded SQLite through the real ODBC driver.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
+
+#include "datastore/connection.h"
+#include "datastore/protocol.h"
+#include "platform/desktop/dialogs.h"
+#include "platform/desktop/errors.h"
+#include "startup/shared.h"
+#include "tests/support/work_dir.h"
+
+namespace {
+
+class ProtocolOnSqlite : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir.use_sqlite();
+    qv_csc01();
+    run_statement("CREATE TABLE [T] ([a] int NOT null , PRIMARY KEY([a])) ");
+  }
+
+  // Holds a write lock on the database from another connection for the given time.
+  std::thread hold_lock(std::chrono::milliseconds time) {
+    return std::thread([path = (dir / "ulksql.db").string(), time] {
+      sqlite3* db = nullptr;
+      sqlite3_open(path.c_str(), &db);
+      sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+      std::this_thread::sleep_for(time);
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+    });
+  }
+
+  testing_support::WorkDir dir;
+  desktop::ScriptedDialogs dialogs;
+  desktop::ScopedDialogs scoped{dialogs};
+};
+
+TEST_F(ProtocolOnSqlite, DroppingAMissingTableUnderFnfGoesOnSilently) {
+  run_statement("DROP TABLE [NOTHERE]", "FNF");
+  EXPECT_EQ(shared().qv_err, 105);
+  EXPECT_EQ(shared().qv_dbe, 3701);
+  EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(ProtocolOnSqlite, WithoutTheMaskTheErrorIsShownAndTheRunGoesOn) {
+  run_statement("DROP TABLE [NOTHERE]");
+  EXPECT_EQ(shared().qv_err, 105);
+  EXPECT_EQ(shared().qv_eop, 0);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  const std::string message = "[SQLite]no such table: NOTHERE (1)";
+  EXPECT_EQ(dialogs.shown()[0].text, "Error: 3701. The text for the message is: \"" + message +
+                                         std::string(200 - message.size(), ' ') + "\"");
+}
+
+TEST_F(ProtocolOnSqlite, CreatingATableThatExistsAborts) {
+  try {
+    run_statement("CREATE TABLE [T] ([a] int NOT null , PRIMARY KEY([a])) ");
+    FAIL() << "the run did not abort";
+  } catch (const desktop::ProgramEnd& end) {
+    EXPECT_EQ(end.status, desktop::status::kAborted);
+  }
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].text,
+            "Error: 2714. The text for the message is: \"[SQLite]table [T] already exists (1)\" Aborting.");
+  EXPECT_EQ(dialogs.shown()[0].style, desktop::box::kOk + desktop::box::kExclamation);
+  EXPECT_FALSE(shared().qvconnected);
+}
+
+TEST_F(ProtocolOnSqlite, ALockedStatementGoesThroughOnceTheLockIsReleased) {
+  std::thread other = hold_lock(std::chrono::milliseconds(700));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto start = std::chrono::steady_clock::now();
+  run_statement("INSERT INTO T VALUES (1)");
+  const auto waited = std::chrono::steady_clock::now() - start;
+  other.join();
+  EXPECT_EQ(shared().qv_err, 0);
+  EXPECT_GE(waited, std::chrono::milliseconds(300));  // it really was held up by the lock
+  EXPECT_TRUE(dialogs.shown().empty());
+  run_statement("INSERT INTO T VALUES (1)");  // the row is there: a duplicate key goes on silently
+  EXPECT_EQ(shared().qv_err, 1);
+  EXPECT_EQ(shared().qv_dbe, 2627);
+}
+
+TEST_F(ProtocolOnSqlite, ALockThatOutlivesTheBoundAborts) {
+  shared().qv_lock_bound = 0.5;
+  std::thread other = hold_lock(std::chrono::milliseconds(2500));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  try {
+    run_statement("INSERT INTO T VALUES (1)");
+    ADD_FAILURE() << "the run did not abort";
+  } catch (const desktop::ProgramEnd& end) {
+    EXPECT_EQ(end.status, desktop::status::kAborted);
+  }
+  other.join();
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].text.rfind("Error: 1222. The text for the message is: \"[SQLite]database is locked", 0), 0u)
+      << dialogs.shown()[0].text;
+}
+
+}  // namespace

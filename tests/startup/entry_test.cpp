@@ -1,0 +1,123 @@
+// Start-up: the mode choice, the font by screen width, the saved-variables file, and a
+// whole unattended start through the real embedded database.
+#include <gtest/gtest.h>
+
+#include "platform/desktop/dialogs.h"
+#include "platform/desktop/errors.h"
+#include "startup/entry.h"
+#include "startup/saved_vars.h"
+#include "startup/shared.h"
+#include "tests/support/work_dir.h"
+
+namespace {
+
+TEST(Entry, TheArgumentChoosesTheUnattendedMode) {
+  struct Case {
+    std::optional<std::string> argument;
+    bool nogui;
+  } cases[] = {{std::nullopt, false}, {"-NOGUI", true},   {"-nogui", true}, {"-NoGui_whatever", true},
+               {"-NO", false},        {"-NOGU", false},   {"", false},      {"NOGUI", false},
+               {" -NOGUI", false}};
+  for (const auto& c : cases) EXPECT_EQ(nogui_requested(c.argument), c.nogui) << c.argument.value_or("(none)");
+}
+
+TEST(Entry, TheFontSizeFollowsTheScreenWidth) {
+  struct Case {
+    int width;
+    double size;
+    double blen;
+  } cases[] = {{1920, 13, 1.8}, {1001, 13, 1.8}, {1000, 11, 1.8}, {701, 11, 1.8}, {700, 8, 2}, {640, 8, 2}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(screen_font_for(c.width).size, c.size) << c.width;
+    EXPECT_EQ(screen_font_for(c.width).blen, c.blen) << c.width;
+  }
+}
+
+TEST(SavedVars, ReadsTextsNumbersAndLogicalsAndNamesTheLinesItCannotTake) {
+  const SavedVars file = parse_saved_vars(
+      "* saved settings\n"
+      "\n"
+      "qv_mnu_fil = \"MCREDB\"\r\n"
+      "QV_SFONT=  12.5\n"
+      "qvstatbar = .f.\n"
+      "qv_title = \"say \"hello\"\"\n"
+      "= 5\n"
+      "qv_x = \"open\n"
+      "qv_y = maybe\n"
+      "qv_z\n");
+  ASSERT_EQ(file.vars.size(), 4u);
+  EXPECT_EQ(file.vars[0].name, "qv_mnu_fil");
+  EXPECT_EQ(std::get<std::string>(file.vars[0].value), "MCREDB");
+  EXPECT_EQ(std::get<double>(file.vars[1].value), 12.5);
+  EXPECT_EQ(std::get<bool>(file.vars[2].value), false);
+  EXPECT_EQ(std::get<std::string>(file.vars[3].value), "say \"hello\"");
+  ASSERT_EQ(file.problems.size(), 4u);
+  EXPECT_EQ(file.problems[0].rfind("line 7:", 0), 0u);
+  EXPECT_EQ(file.problems[1].rfind("line 8:", 0), 0u);
+  EXPECT_EQ(file.problems[2].rfind("line 9:", 0), 0u);
+  EXPECT_EQ(file.problems[3].rfind("line 10:", 0), 0u);
+}
+
+TEST(SavedVars, RestoresOverTheRunSettingsAndKeepsTheRest) {
+  testing_support::WorkDir dir;
+  const auto problems = restore_saved_vars(
+      "QV_MNU_FIL = \"MCREDB01\"\nqv_lock_bound = 2\nnobody_has_this = 1\nqv_sfont = \"big\"\nqv_msgl = \"ita\"\n");
+  EXPECT_EQ(shared().qv_mnu_fil, "MCREDB01");
+  EXPECT_EQ(shared().qv_lock_bound, 2);
+  EXPECT_EQ(shared().qv_msgl, "ita");
+  EXPECT_EQ(shared().qv_sfont, 8);  // a text for a number is refused and named
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].rfind("line 4:", 0), 0u);
+}
+
+class UnattendedStart : public testing::Test {
+ protected:
+  int run() {
+    testing::internal::CaptureStdout();
+    int status = -1;
+    try {
+      status = menu("-NOGUI");
+    } catch (const desktop::ProgramEnd& end) {
+      status = end.status;
+    }
+    output = testing::internal::GetCapturedStdout();
+    return status;
+  }
+
+  testing_support::WorkDir dir;
+  desktop::ScriptedDialogs dialogs;
+  desktop::ScopedDialogs scoped{dialogs};
+  std::string output;
+};
+
+TEST_F(UnattendedStart, ConnectsRunsTheWindowAndDisconnects) {
+  dir.use_sqlite();
+  EXPECT_EQ(run(), desktop::status::kRefused);  // nothing to reorganise here
+  EXPECT_EQ(output, "No existen especificaciones de reorganizacion\n");
+  EXPECT_FALSE(shared().qvconnected);
+  EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(UnattendedStart, TheCompletionTextFollowsTheCopyModelRequestFile) {
+  dir.use_sqlite();
+  dir.write("CPYMDL.DAT", "    1\n    4\n");  // left by an earlier run
+  run();
+  EXPECT_EQ(output, "No existen especificaciones de reorganizacion\nQVReorgOk\n");
+}
+
+TEST_F(UnattendedStart, SavedVariablesChooseTheCreationAndItsTexts) {
+  dir.use_sqlite();
+  dir.write("QV_posky.DAT", "qv_mnu_fil = \"MCREDB\"\nqv_msgl = \"eng\"\n");
+  EXPECT_EQ(run(), desktop::status::kRefused);  // no CREATE.QSD here
+  EXPECT_EQ(output, "No creation specifications found\n");
+}
+
+TEST_F(UnattendedStart, AConnectionThatFailsAbortsBeforeAnyWindow) {
+  dir.write("odbc.ini", "[other]\nDriver=SQLite3\nDatabase=x.db\n");
+  setenv("ODBCINI", (dir / "odbc.ini").c_str(), 1);
+  EXPECT_EQ(run(), desktop::status::kAborted);
+  EXPECT_EQ(output, "");
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+}
+
+}  // namespace
