@@ -1,0 +1,30 @@
+#include "schema/tables/create.h"
+
+#include "datastore/qvdatadc.h"
+#include "platform/names/names.h"
+#include "schema/tables/table_step.h"
+#include "startup/messages.h"
+
+namespace schema {
+
+void register_table_steps() {
+  static const bool registered = [] {
+    for (const Table& table : model_tables())
+      names::programs().add(table_step_name(table.number), [&table] { run_table_step(table); });
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace schema
+
+void create() {
+  schema::register_table_steps();
+  qvdatadc();
+  qv_msgw(std::string("1. Bloqueando el uso de tablas a reorganizar."));
+  names::programs().run("qvlock");
+  qv_msgw(std::string("2. Eliminando restricciones de integridad referencial."));
+  names::programs().run("qvdrin");
+  for (const schema::Table& table : schema::model_tables())
+    names::programs().run(schema::table_step_name(table.number));
+}

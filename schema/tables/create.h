@@ -1,0 +1,16 @@
+// The creation driver: prepares the datastore layer, runs the steps that lock the tables
+// and drop the referential constraints, and then every table step in ascending number.
+#pragma once
+
+// Runs qvdatadc; writes "1. Bloqueando el uso de tablas a reorganizar." and runs qvlock;
+// writes "2. Eliminando restricciones de integridad referencial." and runs qvdrin (both by
+// name); then runs each table step once, by name, from qvt0001 to qvt0475.
+void create();
+
+namespace schema {
+
+// Registers every table step under its name (qvt0001 ...) among the programs run by name.
+// Idempotent; create() calls it itself.
+void register_table_steps();
+
+}  // namespace schema
