@@ -1,17 +1,190 @@
 #include "startup/messages.h"
 
+#include <QCoreApplication>
 #include <QListWidget>
+#include <algorithm>
+#include <span>
 
+#include "platform/desktop/char_window.h"
 #include "platform/desktop/main_window.h"
 #include "platform/values/text.h"
+#include "runtime/qvform/qvtoolbar.h"
+#include "startup/shared.h"
 
-void qv_msgw(const values::Value& value) { qv_rmsgw(values::rtrim(values::value_to_text(value))); }
+namespace {
 
-void qv_rmsgw(const std::string& text) {
-  if (QWidget* window = desktop::find_form("qvReorgWindow"))
-    if (auto* log = window->findChild<QListWidget*>("output")) log->addItem(QString::fromStdString(text));
+using desktop::CharFont;
+using desktop::Pen;
+
+constexpr const char* kReorgWindow = "qvReorgWindow";
+constexpr const char* kWaitWindow = "_WWAIT";
+constexpr const char* kMessageWindow = "_WMSG";
+
+// The font of the wait window and of its line.
+const CharFont kWaitFont{"MS Sans Serif", 8, true};
+constexpr const char* kWaitColours = "RGB(0,0,0,192,192,192)";  // black on light grey
+constexpr const char* kLineColours = "RGB(0,0,0,255,255,255)";  // black on white
+
+// The four pens of the frames.
+const Pen kWhite{desktop::colour_pair("RGB(255,255,255,0,0,0)"), 1};
+const Pen kDark{desktop::colour_pair("RGB(128,128,128,0,0,0)"), 1};
+const Pen kGray{desktop::colour_pair("RGB(192,192,192,0,0,0)"), 1};
+const Pen kBlack{desktop::colour_pair("RGB(0,0,0,0,0,0)"), 1};
+
+// Length of a text in characters.
+double length_of(const std::string& text) {
+  return static_cast<double>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
 }
 
-void qvauxwin(const std::string&) {}
+void append_to_log(QWidget* window, const std::string& text) {
+  auto* log = window->findChild<QListWidget*>("output");
+  if (!log) return;  // a window without its log shows no progress
+  log->addItem(QString::fromStdString(text));
+  log->scrollToItem(log->item(log->count() - 1));
+  // The run goes on inside this call; let the window show how far it has come.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
-void qv_bordw(double, double, double, double, const std::string&, bool, const std::string&, int) {}
+// The one-line window centred on the main window, in the font in use where it is defined:
+// its width was measured in that font, so the text fits.
+void define_message_window(double row, double column, double width, const CharFont& font) {
+  desktop::WindowSpec spec;
+  spec.name = kMessageWindow;
+  spec.row = row;
+  spec.column = column;
+  spec.height = 1;
+  spec.width = width;
+  spec.font = font;
+  desktop::define_window(spec);
+}
+
+void show_on_status_toolbar(const std::string& text) {
+  QVToolBar* toolbar = qvtb();
+  if (!toolbar) {
+    toolbar = create_qvtb();
+    toolbar->show();
+  } else if (!toolbar->Visible() && !text.empty()) {
+    toolbar->show();
+  }
+  toolbar->SetMessageValue(text);
+}
+
+// One pixel of the screen font, in columns (x) and rows (y).
+struct Pixel {
+  double x;
+  double y;
+};
+
+Pixel screen_pixel() {
+  const SharedVars& s = shared();
+  double w = s.qvsx, h = s.qvsy;
+  if (w <= 0 || h <= 0) {  // not measured yet
+    const desktop::FontMetrics m = desktop::measure_font(s.qv_font, static_cast<int>(s.qv_sfont));
+    w = m.average_width > 0 ? m.average_width : 1;
+    h = m.height > 0 ? m.height : 1;
+  }
+  return {1 / w, 1 / h};
+}
+
+}  // namespace
+
+void qv_msgw(const values::Value& value) {
+  const std::string text = values::rtrim(values::value_to_text(value));
+  const std::string top = desktop::window_on_top();
+  if (values::istarts_with(top, kWaitWindow) || values::istarts_with(top, kMessageWindow) ||
+      desktop::find_form(kReorgWindow)) {
+    qv_rmsgw(text);
+    return;
+  }
+  show_on_status_toolbar(text);
+}
+
+void qv_rmsgw(const std::string& text) {
+  const desktop::MainWindow& main = desktop::main_window();
+  const double length = length_of(text);
+  const double column = std::max(0.0, (main.columns() - length) / 2);
+  if (QWidget* window = desktop::find_form(kReorgWindow)) {
+    append_to_log(window, text);
+    return;
+  }
+  const double row = main.rows() / 2.0 - 1;
+  const CharFont font = desktop::output_font();
+  if (!desktop::window_exists(kMessageWindow))
+    define_message_window(row, column, desktop::text_width(text, font) + 4, font);
+  else if (!desktop::window_exists(kWaitWindow) && desktop::window_columns(kMessageWindow) < length + 4)
+    define_message_window(row, column, length + 4, font);
+  desktop::activate_window(kMessageWindow);
+  desktop::write_line(" " + text);
+}
+
+void qvauxwin(const std::string& action) {
+  if (!values::prefix_equals(action, "SET")) {
+    desktop::release_window(kMessageWindow);
+    desktop::release_window(kWaitWindow);
+    return;
+  }
+  const desktop::MainWindow& main = desktop::main_window();
+  desktop::WindowSpec wait;
+  wait.name = kWaitWindow;
+  wait.row = main.rows() / 2.0 - 6;
+  wait.column = main.columns() / 2.0 - 25;
+  wait.height = 5;
+  wait.width = 50;
+  wait.font = kWaitFont;
+  wait.colours = desktop::colour_pair(kWaitColours);
+  desktop::define_window(wait);
+  desktop::activate_window(kWaitWindow);
+  qv_bordw(1, 1, desktop::window_rows(kWaitWindow) - 2, desktop::window_columns(kWaitWindow) - 2, kWaitColours,
+           false, "3D", 1);
+
+  desktop::WindowSpec line;
+  line.name = kMessageWindow;
+  line.row = wait.height / 2 - 0.5;
+  line.column = 3;
+  line.height = 1;
+  line.width = 43;
+  line.font = kWaitFont;
+  line.colours = desktop::colour_pair(kLineColours);
+  line.parent = kWaitWindow;
+  desktop::define_window(line);  // activated by the first line written there
+}
+
+void qv_bordw(double t, double l, double h, double n, const std::string& c, bool f, const std::string& k, int p) {
+  const auto [x, y] = screen_pixel();
+  const double r = l + n - x;
+  const double b = t + h - y;
+  const desktop::ColourPair colour = desktop::colour_pair(c);
+  if (f) desktop::draw_box(t - 2 * y, l - 2 * x, b + 3 * y, r + 3 * x, Pen{colour, 1}, colour.background);
+
+  if (values::prefix_equals(k, "3D")) {
+    struct Line {
+      double from_row, from_column, to_row, to_column;
+      const Pen& pen;
+    };
+    const Line etched[] = {
+        {t - 2 * y, l - 2 * x, t - 2 * y, r + 2 * x, kDark},  {t - 2 * y, l - 2 * x, b + 2 * y, l - 2 * x, kDark},
+        {b + y, l, b + y, r + 2 * x, kDark},                  {t, r + x, b + 2 * y, r + x, kDark},
+        {b + 2 * y, l - x, b + 2 * y, r + 3 * x, kWhite},     {t - y, r + 2 * x, b + 2 * y, r + 2 * x, kWhite},
+        {t - y, l - x, t - y, r + 2 * x, kWhite},             {t - y, l - x, b + 2 * y, l - x, kWhite},
+    };
+    const Line sunken[] = {
+        {t - 2 * y, l - 2 * x, t - 2 * y, r + 2 * x, kDark},  {t - 2 * y, l - 2 * x, b + 2 * y, l - 2 * x, kDark},
+        {b + 2 * y, l - 2 * x, b + 2 * y, r + 3 * x, kWhite}, {t - 2 * y, r + 2 * x, b + 3 * y, r + 2 * x, kWhite},
+        {t - y, l - x, t - y, r + x, kBlack},                 {t - y, l - x, b + y, l - x, kBlack},
+        {b + y, l - x, b + y, r + 2 * x, kGray},              {t - y, r + x, b + 2 * y, r + x, kGray},
+    };
+    for (const Line& line : f ? std::span<const Line>(sunken) : std::span<const Line>(etched))
+      desktop::draw_line(line.from_row, line.from_column, line.to_row, line.to_column, line.pen);
+  } else if (values::prefix_equals(k, "single")) {
+    const int width = std::min(p, 6);
+    const double px = (width - 1) * x;
+    const double py = (width - 1) * y;
+    const Pen pen{colour, width};
+    desktop::draw_line(t - 2 * y, l - 2 * x, t - 2 * y, r + 2 * x, pen);
+    desktop::draw_line(t - 2 * y, l - 2 * x, b + 2 * y, l - 2 * x, pen);
+    desktop::draw_line(b + 2 * y - py, l - 2 * x, b + 2 * y - py, r + 3 * x, pen);
+    desktop::draw_line(t - 2 * y, r + 2 * x - px, b + 2 * y, r + 2 * x - px, pen);
+  }
+}
