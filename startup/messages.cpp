@@ -50,14 +50,14 @@ void append_to_log(QWidget* window, const std::string& text) {
 // The one-line window centred on the main window, in the font in use where it is defined:
 // its width was measured in that font, so the text fits.
 void define_message_window(double row, double column, double width, const CharFont& font) {
-  desktop::WindowSpec spec;
-  spec.name = kMessageWindow;
-  spec.row = row;
-  spec.column = column;
-  spec.height = 1;
-  spec.width = width;
-  spec.font = font;
-  desktop::define_window(spec);
+  desktop::WindowDefinition definition;
+  definition.name = kMessageWindow;
+  definition.row = row;
+  definition.column = column;
+  definition.height = 1;
+  definition.width = width;
+  definition.font = font;
+  desktop::define_window(definition);
 }
 
 void show_on_status_toolbar(const std::string& text) {
@@ -126,7 +126,7 @@ void qvauxwin(const std::string& action) {
     return;
   }
   const desktop::MainWindow& main = desktop::main_window();
-  desktop::WindowSpec wait;
+  desktop::WindowDefinition wait;
   wait.name = kWaitWindow;
   wait.row = main.rows() / 2.0 - 6;
   wait.column = main.columns() / 2.0 - 25;
@@ -139,7 +139,7 @@ void qvauxwin(const std::string& action) {
   qv_bordw(1, 1, desktop::window_rows(kWaitWindow) - 2, desktop::window_columns(kWaitWindow) - 2, kWaitColours,
            false, "3D", 1);
 
-  desktop::WindowSpec line;
+  desktop::WindowDefinition line;
   line.name = kMessageWindow;
   line.row = wait.height / 2 - 0.5;
   line.column = 3;

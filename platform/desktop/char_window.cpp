@@ -234,10 +234,10 @@ ColourPair colour_pair(std::string_view text) {
   raise(window_error::kBadColour, "\"" + std::string(text) + "\" is not a colour pair of the form RGB(r,g,b,r,g,b).");
 }
 
-CharWindow::CharWindow(const WindowSpec& spec, const CharFont& font, QWidget* parent)
-    : QFrame(parent), spec_(spec), surface_(spec.height, spec.width, font, spec.colours.value_or(ColourPair{})) {
+CharWindow::CharWindow(const WindowDefinition& definition, const CharFont& font, QWidget* parent)
+    : QFrame(parent), definition_(definition), surface_(definition.height, definition.width, font, definition.colours.value_or(ColourPair{})) {
   client_ = new CharArea(this);
-  setObjectName(QString::fromStdString(spec.name));
+  setObjectName(QString::fromStdString(definition.name));
   setWindowFlag(Qt::SubWindow);  // the size grip resizes this window, not the main window
   build_title_bar();
   QFrame::hide();
@@ -249,9 +249,9 @@ QRectF CharWindow::cell_rect(double row, double column, double height, double wi
   return {column * cell.average_width, row * cell.height, width * cell.average_width, height * cell.height};
 }
 
-void CharWindow::redefine(const WindowSpec& spec, const CharFont& font, QWidget* parent) {
-  spec_ = spec;
-  surface_ = CharSurface(spec.height, spec.width, font, spec.colours.value_or(ColourPair{}));
+void CharWindow::redefine(const WindowDefinition& definition, const CharFont& font, QWidget* parent) {
+  definition_ = definition;
+  surface_ = CharSurface(definition.height, definition.width, font, definition.colours.value_or(ColourPair{}));
   shown_ = false;
   folded_ = false;
   if (parent != parentWidget()) setParent(parent);
@@ -272,8 +272,8 @@ void CharWindow::set_shown(bool shown) {
 }
 
 void CharWindow::build_title_bar() {
-  const WindowFlags& flags = spec_.flags;
-  const bool decorated = !spec_.title.empty() || flags.close_box || flags.minimise;
+  const WindowFlags& flags = definition_.flags;
+  const bool decorated = !definition_.title.empty() || flags.close_box || flags.minimise;
   setFrameStyle(decorated || flags.resizable ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
   setLineWidth(1);
   if (decorated) {
@@ -281,7 +281,7 @@ void CharWindow::build_title_bar() {
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(4, 1, 1, 1);
     layout->setSpacing(1);
-    auto* title = new QLabel(QString::fromStdString(spec_.title), bar);
+    auto* title = new QLabel(QString::fromStdString(definition_.title), bar);
     title->setObjectName("title");
     layout->addWidget(title, 1);
     if (flags.minimise) {
@@ -297,7 +297,7 @@ void CharWindow::build_title_bar() {
       close->setObjectName("close");
       close->setText(QStringLiteral("\u00D7"));
       close->setAutoRaise(true);
-      const std::string name = spec_.name;
+      const std::string name = definition_.name;
       connect(close, &QToolButton::clicked, this, [name] { release_window(name); });
       layout->addWidget(close);
     }
@@ -328,8 +328,8 @@ void CharWindow::place() {
   const int bar = title_bar_ ? title_bar_->sizeHint().height() : 0;
   const int width = static_cast<int>(std::lround(surface_.columns() * cell.average_width));
   const int height = static_cast<int>(std::lround(surface_.rows() * cell.height));
-  const int x = static_cast<int>(std::lround(spec_.column * outer.average_width));
-  const int y = top + static_cast<int>(std::lround(spec_.row * outer.height));
+  const int x = static_cast<int>(std::lround(definition_.column * outer.average_width));
+  const int y = top + static_cast<int>(std::lround(definition_.row * outer.height));
   setGeometry(x, y, width + 2 * frame, (folded_ ? 0 : height) + bar + 2 * frame);
   if (title_bar_) title_bar_->setGeometry(frame, frame, width, bar);
   client_->setGeometry(frame, frame + bar, width, height);
@@ -343,7 +343,7 @@ void CharWindow::place() {
 
 void CharWindow::resizeEvent(QResizeEvent* event) {
   QFrame::resizeEvent(event);
-  if (placing_ || folded_ || !spec_.flags.resizable) return;
+  if (placing_ || folded_ || !definition_.flags.resizable) return;
   // The user resized the window: it now has as many rows and columns as fit.
   const FontMetrics cell = cell_metrics(font());
   const int frame = frameWidth();
@@ -351,44 +351,44 @@ void CharWindow::resizeEvent(QResizeEvent* event) {
   const int width = std::max(0, event->size().width() - 2 * frame);
   const int height = std::max(0, event->size().height() - 2 * frame - bar);
   if (cell.average_width > 0 && cell.height > 0) {
-    spec_.width = static_cast<double>(width) / cell.average_width;
-    spec_.height = static_cast<double>(height) / cell.height;
-    surface_.resize(spec_.height, spec_.width);
+    definition_.width = static_cast<double>(width) / cell.average_width;
+    definition_.height = static_cast<double>(height) / cell.height;
+    surface_.resize(definition_.height, definition_.width);
   }
   place();
 }
 
 void CharWindow::repaint_contents() { client_->update(); }
 
-void define_window(const WindowSpec& spec) {
+void define_window(const WindowDefinition& definition) {
   ensure_application();
-  if (values::blank(spec.name)) raise(window_error::kBadDefinition, "A window cannot be defined without a name.");
-  if (spec.height < 0 || spec.width < 0)
-    raise(window_error::kBadDefinition, "Window " + spec.name + " cannot have a negative size.");
-  CharWindow* existing = find_window(spec.name);
+  if (values::blank(definition.name)) raise(window_error::kBadDefinition, "A window cannot be defined without a name.");
+  if (definition.height < 0 || definition.width < 0)
+    raise(window_error::kBadDefinition, "Window " + definition.name + " cannot have a negative size.");
+  CharWindow* existing = find_window(definition.name);
   QWidget* parent = &main_window();
-  CharFont font = spec.font.value_or(screen_font());
-  if (!values::blank(spec.parent)) {
-    CharWindow* outer = find_window(spec.parent);
-    if (!outer) raise(window_error::kNotDefined, "Window " + spec.parent + " has not been defined.");
+  CharFont font = definition.font.value_or(screen_font());
+  if (!values::blank(definition.parent)) {
+    CharWindow* outer = find_window(definition.parent);
+    if (!outer) raise(window_error::kNotDefined, "Window " + definition.parent + " has not been defined.");
     for (const CharWindow* a = outer; a; a = parent_of(a))
       if (a == existing)
-        raise(window_error::kBadDefinition, "Window " + spec.name + " cannot be defined inside itself.");
+        raise(window_error::kBadDefinition, "Window " + definition.name + " cannot be defined inside itself.");
     parent = outer->client();
-    if (!spec.font) font = outer->font();
+    if (!definition.font) font = outer->font();
   }
   if (existing) {
     unstack(existing);
-    existing->redefine(spec, font, parent);
+    existing->redefine(definition, font, parent);
   } else {
-    registry().defined.push_back(new CharWindow(spec, font, parent));
+    registry().defined.push_back(new CharWindow(definition, font, parent));
   }
 }
 
 CharWindow* find_window(const std::string& name) {
   prune();
   for (const auto& w : registry().defined)
-    if (values::iequals(w->spec().name, name)) return w.data();
+    if (values::iequals(w->definition().name, name)) return w.data();
   return nullptr;
 }
 
@@ -424,7 +424,7 @@ void release_all_windows() {
 }
 
 std::string window_on_top() {
-  if (const CharWindow* w = top_window()) return w->spec().name;
+  if (const CharWindow* w = top_window()) return w->definition().name;
   if (!QCoreApplication::instance()) return {};
   QWidget* active = QApplication::activeWindow();
   if (active && active != &main_window()) {

@@ -35,7 +35,7 @@ struct WindowFlags {
   bool minimise = false;   // a button on the title bar that folds the window to its title bar
 };
 
-struct WindowSpec {
+struct WindowDefinition {
   std::string name;
   double row = 0;     // top edge, in rows of the parent's font
   double column = 0;  // left edge, in columns of the parent's font
@@ -53,9 +53,9 @@ class CharWindow : public QFrame {
   Q_OBJECT
 
  public:
-  CharWindow(const WindowSpec& spec, const CharFont& font, QWidget* parent);
+  CharWindow(const WindowDefinition& definition, const CharFont& font, QWidget* parent);
 
-  const WindowSpec& spec() const { return spec_; }
+  const WindowDefinition& definition() const { return definition_; }
   const CharFont& font() const { return surface_.font(); }
   const CharSurface& surface() const { return surface_; }
   CharSurface& surface() { return surface_; }
@@ -67,7 +67,7 @@ class CharWindow : public QFrame {
   QRectF cell_rect(double row, double column, double height, double width) const;
 
   // For the window registry.
-  void redefine(const WindowSpec& spec, const CharFont& font, QWidget* parent);
+  void redefine(const WindowDefinition& definition, const CharFont& font, QWidget* parent);
   void set_shown(bool shown);
   void place();
   void repaint_contents();
@@ -79,7 +79,7 @@ class CharWindow : public QFrame {
   void build_title_bar();
   void toggle_folded();
 
-  WindowSpec spec_;
+  WindowDefinition definition_;
   CharSurface surface_;
   QWidget* client_ = nullptr;
   QWidget* title_bar_ = nullptr;
@@ -104,7 +104,7 @@ ColourPair colour_pair(std::string_view text);
 // contents and is hidden until activated. Raises window_error::kNotDefined when the parent
 // is not defined and window_error::kBadDefinition for an empty name, a negative size, or a
 // parent that is the window itself or lies inside it.
-void define_window(const WindowSpec& spec);
+void define_window(const WindowDefinition& definition);
 // True iff a window of that name is defined.
 bool window_exists(const std::string& name);
 // Makes the window the one on top and the output window; Activation::show also shows it

@@ -56,13 +56,13 @@ class Messages : public testing::Test {
   }
 
   static void open_window(const std::string& name, double width = 30) {
-    desktop::WindowSpec spec;
-    spec.name = name;
-    spec.row = 3;
-    spec.column = 4;
-    spec.height = 10;
-    spec.width = width;
-    desktop::define_window(spec);
+    desktop::WindowDefinition definition;
+    definition.name = name;
+    definition.row = 3;
+    definition.column = 4;
+    definition.height = 10;
+    definition.width = width;
+    desktop::define_window(definition);
     desktop::activate_window(name);
   }
 
@@ -192,11 +192,11 @@ TEST_F(Messages, TheOneLineWindowIsCentredOnTheMainWindow) {
   qv_rmsgw(text);
   const CharWindow* w = desktop::find_window("_WMSG");
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->spec().parent, "");
-  EXPECT_DOUBLE_EQ(w->spec().row, main_rows() / 2.0 - 1);
-  EXPECT_DOUBLE_EQ(w->spec().column, (main_columns() - 15) / 2.0);
-  EXPECT_DOUBLE_EQ(w->spec().height, 1);
-  EXPECT_DOUBLE_EQ(w->spec().width, desktop::text_width(text, desktop::screen_font()) + 4);
+  EXPECT_EQ(w->definition().parent, "");
+  EXPECT_DOUBLE_EQ(w->definition().row, main_rows() / 2.0 - 1);
+  EXPECT_DOUBLE_EQ(w->definition().column, (main_columns() - 15) / 2.0);
+  EXPECT_DOUBLE_EQ(w->definition().height, 1);
+  EXPECT_DOUBLE_EQ(w->definition().width, desktop::text_width(text, desktop::screen_font()) + 4);
   EXPECT_EQ(w->font(), desktop::screen_font());
   EXPECT_TRUE(w->shown());
   EXPECT_EQ(desktop::window_on_top(), "_WMSG");
@@ -207,26 +207,26 @@ TEST_F(Messages, TheOneLineWindowIsCentredOnTheMainWindow) {
 
 TEST_F(Messages, ATextWiderThanTheMainWindowCentresAtColumnZero) {
   qv_rmsgw(std::string(static_cast<std::size_t>(main_columns() + 10), 'x'));
-  EXPECT_DOUBLE_EQ(desktop::find_window("_WMSG")->spec().column, 0);
+  EXPECT_DOUBLE_EQ(desktop::find_window("_WMSG")->definition().column, 0);
   qv_rmsgw(std::string(static_cast<std::size_t>(main_columns()), 'x'));
-  EXPECT_DOUBLE_EQ(desktop::find_window("_WMSG")->spec().column, 0);
+  EXPECT_DOUBLE_EQ(desktop::find_window("_WMSG")->definition().column, 0);
 }
 
 TEST_F(Messages, TheOneLineWindowKeepsItsWidthAndWidensForALongerText) {
   const std::string first = "Creando la tabla ACRLIN";
   qv_rmsgw(first);
   const double width = desktop::window_columns("_WMSG");
-  const double column = desktop::find_window("_WMSG")->spec().column;
+  const double column = desktop::find_window("_WMSG")->definition().column;
 
   qv_rmsgw("short");
   EXPECT_DOUBLE_EQ(desktop::window_columns("_WMSG"), width);
-  EXPECT_DOUBLE_EQ(desktop::find_window("_WMSG")->spec().column, column);
+  EXPECT_DOUBLE_EQ(desktop::find_window("_WMSG")->definition().column, column);
   EXPECT_EQ(line_texts(), (std::vector<std::string>{" short"}));  // one row: the latest line
 
   const std::string longer(static_cast<std::size_t>(std::ceil(width)) + 6, 'L');
   qv_rmsgw(longer);
   EXPECT_DOUBLE_EQ(desktop::window_columns("_WMSG"), longer.size() + 4.0);  // its length, not its display width
-  EXPECT_DOUBLE_EQ(desktop::find_window("_WMSG")->spec().column,
+  EXPECT_DOUBLE_EQ(desktop::find_window("_WMSG")->definition().column,
                    std::max(0.0, (main_columns() - static_cast<double>(longer.size())) / 2));
   EXPECT_EQ(line_texts(), (std::vector<std::string>{" " + longer}));
 }
@@ -236,8 +236,8 @@ TEST_F(Messages, TheWaitWindowsLineKeepsItsWidth) {
   const std::string longer(80, 'L');
   qv_msgw(longer);
   const CharWindow* w = desktop::find_window("_WMSG");
-  EXPECT_DOUBLE_EQ(w->spec().width, 43);
-  EXPECT_EQ(w->spec().parent, "_WWAIT");
+  EXPECT_DOUBLE_EQ(w->definition().width, 43);
+  EXPECT_EQ(w->definition().parent, "_WWAIT");
   EXPECT_EQ(line_texts(), (std::vector<std::string>{" " + longer}));
   EXPECT_TRUE(w->shown());
   EXPECT_EQ(desktop::window_on_top(), "_WMSG");
@@ -247,7 +247,7 @@ TEST_F(Messages, TheWaitWindowsLineKeepsItsWidth) {
 
 TEST_F(Messages, AHiddenPlaceholderIsWidenedCentredAndShown) {
   // How the run-time error handler borrows the message window.
-  desktop::WindowSpec placeholder;
+  desktop::WindowDefinition placeholder;
   placeholder.name = "_WMSG";
   placeholder.row = 1;
   placeholder.column = 1;
@@ -258,9 +258,9 @@ TEST_F(Messages, AHiddenPlaceholderIsWidenedCentredAndShown) {
   const std::string text = "El archivo está en uso";  // 22 characters, 23 bytes
   qv_msgw(text);
   const CharWindow* w = desktop::find_window("_WMSG");
-  EXPECT_DOUBLE_EQ(w->spec().width, 26);
-  EXPECT_DOUBLE_EQ(w->spec().column, std::max(0.0, (main_columns() - 22) / 2.0));
-  EXPECT_DOUBLE_EQ(w->spec().row, main_rows() / 2.0 - 1);
+  EXPECT_DOUBLE_EQ(w->definition().width, 26);
+  EXPECT_DOUBLE_EQ(w->definition().column, std::max(0.0, (main_columns() - 22) / 2.0));
+  EXPECT_DOUBLE_EQ(w->definition().row, main_rows() / 2.0 - 1);
   EXPECT_TRUE(w->shown());
   EXPECT_EQ(line_texts(), (std::vector<std::string>{" El archivo está en uso"}));
 }
@@ -272,11 +272,11 @@ TEST_F(Messages, SetOpensTheWaitWindowWithItsFrameAndLine) {
   const CharWindow* wait = desktop::find_window("_WWAIT");
   ASSERT_NE(wait, nullptr);
   const desktop::CharFont font{"MS Sans Serif", 8, true};
-  EXPECT_DOUBLE_EQ(wait->spec().row, main_rows() / 2.0 - 6);
-  EXPECT_DOUBLE_EQ(wait->spec().column, main_columns() / 2.0 - 25);
-  EXPECT_DOUBLE_EQ(wait->spec().height, 5);
-  EXPECT_DOUBLE_EQ(wait->spec().width, 50);
-  EXPECT_EQ(wait->spec().parent, "");
+  EXPECT_DOUBLE_EQ(wait->definition().row, main_rows() / 2.0 - 6);
+  EXPECT_DOUBLE_EQ(wait->definition().column, main_columns() / 2.0 - 25);
+  EXPECT_DOUBLE_EQ(wait->definition().height, 5);
+  EXPECT_DOUBLE_EQ(wait->definition().width, 50);
+  EXPECT_EQ(wait->definition().parent, "");
   EXPECT_EQ(wait->font(), font);
   EXPECT_EQ(wait->surface().colours(), (desktop::ColourPair{{0, 0, 0}, {192, 192, 192}}));
   EXPECT_TRUE(wait->shown());
@@ -293,12 +293,12 @@ TEST_F(Messages, SetOpensTheWaitWindowWithItsFrameAndLine) {
 
   const CharWindow* line = desktop::find_window("_WMSG");
   ASSERT_NE(line, nullptr);
-  EXPECT_EQ(line->spec().parent, "_WWAIT");
+  EXPECT_EQ(line->definition().parent, "_WWAIT");
   EXPECT_EQ(line->parentWidget(), wait->client());
-  EXPECT_DOUBLE_EQ(line->spec().row, 2);
-  EXPECT_DOUBLE_EQ(line->spec().column, 3);
-  EXPECT_DOUBLE_EQ(line->spec().height, 1);
-  EXPECT_DOUBLE_EQ(line->spec().width, 43);
+  EXPECT_DOUBLE_EQ(line->definition().row, 2);
+  EXPECT_DOUBLE_EQ(line->definition().column, 3);
+  EXPECT_DOUBLE_EQ(line->definition().height, 1);
+  EXPECT_DOUBLE_EQ(line->definition().width, 43);
   EXPECT_EQ(line->font(), font);
   EXPECT_EQ(line->surface().colours(), (desktop::ColourPair{{0, 0, 0}, {255, 255, 255}}));
   EXPECT_FALSE(line->shown());  // the first line written there shows it

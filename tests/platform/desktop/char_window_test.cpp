@@ -19,8 +19,8 @@ class CharWindows : public testing::Test {
     QApplication::processEvents();
   }
 
-  static WindowSpec spec(const std::string& name, const std::string& parent = "") {
-    WindowSpec s;
+  static WindowDefinition definition(const std::string& name, const std::string& parent = "") {
+    WindowDefinition s;
     s.name = name;
     s.row = 2;
     s.column = 3;
@@ -52,7 +52,7 @@ int raised_number(const std::function<void()>& f) {
 }  // namespace
 
 TEST_F(CharWindows, NamesCompareWithoutRegardToCase) {
-  define_window(spec("_wWait"));
+  define_window(definition("_wWait"));
   EXPECT_TRUE(window_exists("_WWAIT"));
   EXPECT_TRUE(window_exists("_wwait"));
   EXPECT_FALSE(window_exists("_WWAI"));
@@ -61,8 +61,8 @@ TEST_F(CharWindows, NamesCompareWithoutRegardToCase) {
 }
 
 TEST_F(CharWindows, TheWindowActivatedLastIsOnTopUntilItIsReleased) {
-  define_window(spec("first"));
-  define_window(spec("second"));
+  define_window(definition("first"));
+  define_window(definition("second"));
   EXPECT_EQ(window_on_top(), "");  // defined, not yet activated
   activate_window("first");
   activate_window("second");
@@ -76,9 +76,9 @@ TEST_F(CharWindows, TheWindowActivatedLastIsOnTopUntilItIsReleased) {
 }
 
 TEST_F(CharWindows, ActivatingWithoutShowingPutsAWindowOnTopAndLeavesItHidden) {
-  define_window(spec("shown"));
+  define_window(definition("shown"));
   activate_window("shown");
-  define_window(spec("_WMSG"));
+  define_window(definition("_WMSG"));
   ASSERT_TRUE(activate_window("_WMSG", Activation::no_show));
   EXPECT_EQ(window_on_top(), "_WMSG");
   EXPECT_FALSE(find_window("_WMSG")->shown());
@@ -90,9 +90,9 @@ TEST_F(CharWindows, ActivatingWithoutShowingPutsAWindowOnTopAndLeavesItHidden) {
 }
 
 TEST_F(CharWindows, ReleasingAWindowReleasesTheWindowsInsideIt) {
-  define_window(spec("_WWAIT"));
-  define_window(spec("_WMSG", "_wwait"));
-  define_window(spec("inner", "_WMSG"));
+  define_window(definition("_WWAIT"));
+  define_window(definition("_WMSG", "_wwait"));
+  define_window(definition("inner", "_WMSG"));
   activate_window("_WWAIT");
   activate_window("inner");
   release_window("_WWAIT");
@@ -102,33 +102,33 @@ TEST_F(CharWindows, ReleasingAWindowReleasesTheWindowsInsideIt) {
 }
 
 TEST_F(CharWindows, BadDefinitionsRaiseErrorsInWords) {
-  define_window(spec("outer"));
-  define_window(spec("inner", "outer"));
+  define_window(definition("outer"));
+  define_window(definition("inner", "outer"));
   struct Case {
-    WindowSpec spec;
+    WindowDefinition definition;
     int number;
   };
-  WindowSpec negative = spec("negative");
+  WindowDefinition negative = definition("negative");
   negative.height = -1;
   const Case cases[] = {
-      {spec("lost", "nowhere"), window_error::kNotDefined},
-      {spec(""), window_error::kBadDefinition},
-      {spec("  "), window_error::kBadDefinition},
+      {definition("lost", "nowhere"), window_error::kNotDefined},
+      {definition(""), window_error::kBadDefinition},
+      {definition("  "), window_error::kBadDefinition},
       {negative, window_error::kBadDefinition},
-      {spec("outer", "inner"), window_error::kBadDefinition},  // inside itself
-      {spec("outer", "outer"), window_error::kBadDefinition},
+      {definition("outer", "inner"), window_error::kBadDefinition},  // inside itself
+      {definition("outer", "outer"), window_error::kBadDefinition},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(raised_number([&] { define_window(c.spec); }), c.number) << "'" << c.spec.name << "'";
+    EXPECT_EQ(raised_number([&] { define_window(c.definition); }), c.number) << "'" << c.definition.name << "'";
   EXPECT_TRUE(window_exists("inner"));
-  EXPECT_EQ(find_window("inner")->spec().parent, "outer");
+  EXPECT_EQ(find_window("inner")->definition().parent, "outer");
 }
 
 TEST_F(CharWindows, DefiningAgainEmptiesAndHidesTheWindowAndTakesItOffTheTop) {
-  define_window(spec("w"));
+  define_window(definition("w"));
   activate_window("w");
   write_at(1, 1, "text");
-  WindowSpec wider = spec("W");
+  WindowDefinition wider = definition("W");
   wider.width = 43;
   define_window(wider);
   const CharWindow* w = find_window("w");
@@ -143,7 +143,7 @@ TEST_F(CharWindows, DefiningAgainEmptiesAndHidesTheWindowAndTakesItOffTheTop) {
 TEST_F(CharWindows, OutputGoesToTheWindowOnTopAndElseToTheScreen) {
   const Pen dark{{{128, 128, 128}, {0, 0, 0}}, 1};
   const CharFont title{"DejaVu Serif", 13, true};
-  WindowSpec s = spec("export");
+  WindowDefinition s = definition("export");
   s.font = CharFont{"DejaVu Sans", 8, true};
   define_window(s);
   activate_window("export");
@@ -175,10 +175,10 @@ TEST_F(CharWindows, OutputGoesToTheWindowOnTopAndElseToTheScreen) {
 }
 
 TEST_F(CharWindows, AWindowSitsInRowsAndColumnsOfItsParentsFont) {
-  WindowSpec outer = spec("outer");
+  WindowDefinition outer = definition("outer");
   outer.font = CharFont{"DejaVu Sans", 8, true};
   define_window(outer);
-  WindowSpec inner = spec("inner", "outer");
+  WindowDefinition inner = definition("inner", "outer");
   inner.font = CharFont{"DejaVu Sans Mono", 12, false};
   inner.row = 2;
   inner.column = 3;
@@ -198,11 +198,11 @@ TEST_F(CharWindows, AWindowSitsInRowsAndColumnsOfItsParentsFont) {
 }
 
 TEST_F(CharWindows, AWindowWithoutAFontTakesItsParents) {
-  WindowSpec outer = spec("outer");
+  WindowDefinition outer = definition("outer");
   outer.font = CharFont{"DejaVu Sans", 8, true};
   define_window(outer);
-  define_window(spec("inner", "outer"));
-  define_window(spec("free"));
+  define_window(definition("inner", "outer"));
+  define_window(definition("free"));
   EXPECT_EQ(find_window("inner")->font(), *outer.font);
   EXPECT_EQ(find_window("free")->font(), screen_font());
 }
@@ -216,7 +216,7 @@ TEST_F(CharWindows, ActivatingANameThatIsAFormActivatesTheForm) {
 }
 
 TEST_F(CharWindows, TheCloseBoxReleasesTheWindow) {
-  WindowSpec s = spec("_wexport");
+  WindowDefinition s = definition("_wexport");
   s.title = "Export";
   s.flags.close_box = true;
   define_window(s);
@@ -228,7 +228,7 @@ TEST_F(CharWindows, TheCloseBoxReleasesTheWindow) {
 }
 
 TEST_F(CharWindows, TheMinimiseButtonFoldsTheWindowToItsTitleBar) {
-  WindowSpec s = spec("_wqvutil");
+  WindowDefinition s = definition("_wqvutil");
   s.title = " QV UTILS ";
   s.flags.minimise = true;
   define_window(s);
