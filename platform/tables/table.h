@@ -1,0 +1,172 @@
+// One open local table: a DBF file (dbf_format.h), its memo file (memo_file.h) and its index
+// file (index_file.h), with a record pointer.
+//
+// The record pointer stands on one record, or past the last one (end of table); it can
+// also stand on the first record with the beginning of the table marked, after a move
+// backwards from it. Moves follow the order set by a tag, or record order when none is set,
+// and pass over deleted records while tables::hide_deleted() is on. Every write goes to the
+// file at once and leaves it whole: a record, a header or a memo either lands or the file
+// keeps what it had; packing and emptying write new files that then take the old names in
+// one step (file_io.h); index files are written when the table closes. File names match
+// without regard to case when a file is opened; files are created under the name given.
+//
+// Failures are run-time errors (desktop::RuntimeError) with the platform's numbers: 1 a
+// missing file, 3 a file already open in this program, 108 a file open exclusively
+// elsewhere, 1705 an exclusive open of a file open elsewhere (or no permission), 1707 a
+// missing structural index file, 1429 a file whose content is not a table, memo or
+// delimited text, and the numbers of desktop/errors.h for the rest.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/tables/field.h"
+#include "platform/tables/tag.h"
+
+namespace tables {
+
+enum class Mode { shared, exclusive };
+
+struct OpenOptions {
+  // Exclusive refuses every other open of the file, in this program and in others, and
+  // is refused while another holds it; shared opens coexist.
+  Mode mode = Mode::shared;
+  // The index file, into which build_tag() writes; empty for the structural one (the table's
+  // name with ".cdx"). A named file that does not exist yet holds no tags until some are
+  // built; a missing structural file of a table whose header says it has one is error 1707.
+  std::string index;
+  // Tags that the index file must hold. When the file is missing or damaged, or lacks one
+  // of them, they are built from the table (the file is written when the table closes).
+  std::vector<TagDef> tags;
+};
+
+class Table {
+ public:
+  // Creates a table with the fields and opens it exclusively. An existing table of that name
+  // (in any case) is replaced, with its memo file and structural index file, unless it is
+  // open: then error 3 or 1705. Field definitions that are not valid are error 9.
+  static std::unique_ptr<Table> create(const std::string& path, const std::vector<Field>& fields);
+  // Opens the table.
+  static std::unique_ptr<Table> open(const std::string& path, const OpenOptions& options = {});
+
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+  // Closes the table; errors in writing the index file are lost here, so call close().
+  ~Table();
+  // Writes the index file and closes the files.
+  void close();
+  // Writes the index file and waits until the table's files are on the disk.
+  void flush();
+
+  const std::filesystem::path& path() const;
+  Mode mode() const;
+
+  // The fields in record order (system fields of other programs left out).
+  const std::vector<Field>& fields() const;
+  // True iff the table has the field (any case).
+  bool has_field(std::string_view name) const;
+
+  // Records in the table, deleted ones included.
+  std::uint32_t record_count();
+  // The current record's number (from 1); at the end of the table, record_count() + 1.
+  std::uint32_t recno() const;
+  bool eof() const;
+  bool bof() const;
+  // True iff the current record is marked deleted.
+  bool deleted() const;
+
+  void go_top();
+  void go_bottom();
+  // Moves n records in the current order (backwards for negative n). Moving past the last
+  // record stops at the end of the table; moving before the first stops on it with bof()
+  // true. At the end of the table, a move backwards goes to the last record.
+  void skip(long n = 1);
+  // Goes to record recno, deleted or not; a number that is no record is error 5.
+  void go_to(std::uint32_t recno);
+
+  // The current record's values; at the end of the table, the empty values. An unknown
+  // field is error 12; an accessor of another kind than the field's error 9.
+  Value value(std::string_view field) const;
+  std::string text(std::string_view field) const;  // text or memo field, blanks kept
+  double number(std::string_view field) const;     // number, floating or integer field
+  bool logical(std::string_view field) const;
+  values::Date date(std::string_view field) const;
+  values::DateTime datetime(std::string_view field) const;
+
+  // Appends a record with every field empty and makes it current.
+  void append_blank();
+  // Appends a record with the given values (the other fields empty) and makes it current.
+  void append(const Values& values);
+  // Sets fields of the current record, in one write. A text longer than its field is cut
+  // to its width; a number that does not fit is error 39. At the end of the table: error 5.
+  void replace(std::string_view field, const Value& value);
+  void replace(const Values& values);
+  // Marks the current record deleted, or live again. At the end of the table: error 5.
+  void mark_deleted();
+  void recall();
+  // Removes the deleted records, and the memo space of every record, and goes to the top.
+  // Needs the table opened exclusively (error 110).
+  void pack();
+  // Removes every record. Needs the table opened exclusively (error 110).
+  void zap();
+
+  // Builds the tag from the table's records into the index file (replacing a tag of that
+  // name) and keeps it up to date from then on. Unknown fields: error 12.
+  void build_tag(const TagDef& tag);
+  // The names of the index file's tags.
+  std::vector<std::string> tag_names() const;
+  // Orders the moves by the tag (ascending or descending); an empty name restores record
+  // order. An unknown tag is error 1683. The current record stays current.
+  void set_order(std::string_view tag, bool descending = false);
+  // The tag of the current order; empty in record order.
+  std::string order() const;
+  // Goes to the first record in the current order whose key begins with key (a text,
+  // padded as the tag's parts are); returns whether there is one, and otherwise goes to the
+  // end of the table. Needs an order (error 1683 without one).
+  bool seek(std::string_view key);
+
+  // Goes to the first record, in the current order, for which the predicate is true;
+  // returns whether there was one (otherwise the pointer is at the end of the table).
+  bool locate(const std::function<bool(const Table&)>& predicate);
+  // The same, from the record after the current one.
+  bool continue_locate(const std::function<bool(const Table&)>& predicate);
+  // True iff the predicate is true for any record (passing over deleted ones as moves do);
+  // the record pointer stays where it is.
+  bool any_of(const std::function<bool(const Table&)>& predicate);
+
+  // Appends the records of a delimited text file (delimited.h). A malformed line is error
+  // 1429 naming the file and the line, and then no record of the file is appended.
+  void append_from_text(const std::string& path);
+  // Writes the records, in the current order, to a text file: one line per record ended by
+  // CR LF, each field at its full width as the table stores it (integers in 11 characters,
+  // date-times as yyyymmddhhmmss), no delimiter, memo fields left out; Windows-1252. An
+  // older file of that name is replaced.
+  void copy_to_text(const std::string& path);
+  // Writes the records, in the current order or sorted by the key, into a new table of the
+  // same fields (memo texts included), replacing a table of that name.
+  void copy_to(const std::string& path, const std::vector<KeyPart>& sort_by = {});
+
+  struct State;
+
+ private:
+  explicit Table(std::unique_ptr<State> state);
+  std::unique_ptr<State> s_;
+};
+
+// Erases a table that is not open: its file, its memo file and its index file (the
+// structural one when index is empty), those that exist.
+void erase_table(const std::string& path, const std::string& index = "");
+// Gives the table from (with its memo file and its index file) the names of the table to
+// (with its memo and index files), replacing them, as one step that a crash cannot leave
+// half done: the next open of to finds either the old files or the new ones. Neither table
+// may be open. An empty index names the structural index file.
+void move_table(const std::string& from, const std::string& to, const std::string& from_index = "",
+                const std::string& to_index = "");
+
+}  // namespace tables

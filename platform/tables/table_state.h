@@ -1,0 +1,109 @@
+// What an open table holds, shared by the files that implement Table.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/tables/dbf_format.h"
+#include "platform/tables/file_io.h"
+#include "platform/tables/index_file.h"
+#include "platform/tables/memo_file.h"
+#include "platform/tables/table.h"
+#include "platform/tables/tag_index.h"
+
+namespace tables {
+
+// Pages of the table file read before, kept until a write changes them or another open
+// of the table changes the file.
+class PageCache {
+ public:
+  void read(const io::File& file, std::uint64_t offset, char* out, std::size_t length);
+  // Brings the kept pages in line with bytes just written at offset.
+  void wrote(std::uint64_t offset, std::string_view bytes);
+  void clear() { pages_.clear(); }
+
+ private:
+  static constexpr std::uint64_t kPage = 16384;
+  static constexpr std::size_t kMaxPages = 4096;
+  std::unordered_map<std::uint64_t, std::string> pages_;
+};
+
+struct Table::State {
+  std::filesystem::path path;
+  Mode mode = Mode::shared;
+  io::File dbf;
+  io::FileId id;
+  dbf::Header header;
+  std::vector<Field> fields;          // the visible fields
+  std::vector<std::size_t> visible;   // their positions among header.fields
+  MemoFile memo;
+  std::filesystem::path memo_path;
+  std::filesystem::path index_path;   // where the tags are written
+  bool structural = false;            // index_path is the table's own (".cdx")
+  std::vector<std::unique_ptr<TagIndex>> tags;
+  bool index_dirty = false;
+  TagIndex* order = nullptr;
+  bool descending = false;
+  std::uint32_t recno = 1;
+  bool at_eof = true;
+  bool at_bof = true;
+  std::string record;                 // the current record's bytes; empty values at the end
+  IndexStamp synced;                  // the file as this open last saw it
+  PageCache cache;
+
+  ~State();
+
+  std::string name() const { return path.filename().string(); }
+  std::uint32_t count() const { return header.record_count; }
+  // The descriptor of a visible field; error 12 when there is none.
+  const dbf::Descriptor& descriptor(std::string_view field) const;
+  std::size_t position(std::string_view field) const;
+
+  IndexStamp stamp_now() const;
+  // For a shared open: takes in what another open wrote since this one last looked.
+  void refresh();
+  std::string read_record(std::uint32_t recno);
+  bool is_deleted(std::uint32_t recno);
+  // Writes the header's first bytes with the count and a new change counter.
+  void write_header();
+  void write(std::uint64_t offset, std::string_view bytes);
+  void rebuild_tags();
+  // Appends records (in the table's layout) in one write and keys them; the last one becomes
+  // current. On a failed write the table keeps the records it had.
+  void append_records(const std::vector<std::string>& records);
+  // Writes the index file when tags changed.
+  void save_index();
+  void position_on(std::uint32_t recno);
+  void position_at_end();
+  void register_open();
+  void unregister_open();
+};
+
+// While it lives, a shared open holds the writers' lock and has taken in the others'
+// writes; afterwards it records the file as it left it.
+class WriteGuard {
+ public:
+  explicit WriteGuard(Table::State& s);
+  ~WriteGuard();
+  WriteGuard(const WriteGuard&) = delete;
+  WriteGuard& operator=(const WriteGuard&) = delete;
+
+ private:
+  Table::State& s_;
+};
+
+// Locks a table file opened for mode; a conflict raises 3, 108 or 1705 naming the file.
+void lock_for(io::File& file, Mode mode, const std::string& name);
+// Completes the moves that a crash left in the table's journal, unless the table is in use
+// (then its user is making them).
+void recover_if_unused(const std::filesystem::path& table);
+// The header at the start of a table file.
+dbf::Header read_header(const io::File& file);
+// Raises error 110 unless the table is open exclusively.
+void require_exclusive(const Table::State& s, const char* what);
+
+}  // namespace tables
