@@ -64,33 +64,48 @@ std::vector<std::pair<std::string, std::string>> parse_pairs(std::string_view te
   return pairs;
 }
 
-void append(std::string& out, std::string_view key, std::string_view value) {
-  if (!out.empty()) out += ';';
-  out += key;
-  out += '=';
-  out += odbc_value(value);
+bool needs_braces(std::string_view value) {
+  return value.find_first_of(";{}=") != std::string_view::npos ||
+         (!value.empty() && (value.front() == ' ' || value.back() == ' '));
 }
 
-}  // namespace
-
-std::string odbc_value(std::string_view value) {
-  const bool needs_braces = value.find_first_of(";{}=") != std::string_view::npos ||
-                            (!value.empty() && (value.front() == ' ' || value.back() == ' '));
-  if (!needs_braces) return std::string(value);
-  std::string out = "{";
+void append_value(std::string& out, std::string_view value) {
+  if (!needs_braces(value)) {
+    out += value;
+    return;
+  }
+  out += '{';
   for (const char c : value) {
     out += c;
     if (c == '}') out += '}';
   }
   out += '}';
+}
+
+void append(std::string& out, std::string_view key, std::string_view value) {
+  if (!out.empty()) out += ';';
+  out += key;
+  out += '=';
+  append_value(out, value);
+}
+
+}  // namespace
+
+std::string odbc_value(std::string_view value) {
+  std::string out;
+  append_value(out, value);
   return out;
 }
 
 std::string build_connection_string(const DatastoreSettings& s) {
   std::string out;
-  if (!s.file_dsn.empty()) append(out, "FILEDSN", s.file_dsn);
-  if (!s.dsn.empty()) append(out, "DSN", s.dsn);
-  if (!s.driver.empty()) append(out, "DRIVER", s.driver);
+  // Room for every value with each character doubled, so that the buffer never moves.
+  out.reserve(64 + 2 * (s.file_dsn.size() + s.dsn.size() + s.driver.size() + s.user.size() +
+                        s.password.size() + s.conn_data.size()));
+  const auto use = [&](ConnectBy by) { return s.by == ConnectBy::any || s.by == by; };
+  if (!s.file_dsn.empty() && use(ConnectBy::file_data_source)) append(out, "FILEDSN", s.file_dsn);
+  if (!s.dsn.empty() && use(ConnectBy::data_source)) append(out, "DSN", s.dsn);
+  if (!s.driver.empty() && use(ConnectBy::driver)) append(out, "DRIVER", s.driver);
   if (!s.user.empty()) append(out, "UID", s.user);
   if (!s.password.empty()) append(out, "PWD", s.password);
   for (const auto& [key, value] : parse_pairs(s.conn_data))

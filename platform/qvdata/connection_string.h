@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/qvdata/session.h"
+
 namespace qvdata {
 
 struct DatastoreSettings {
@@ -14,14 +16,17 @@ struct DatastoreSettings {
   std::string user;
   std::string password;
   std::string conn_data;  // extra "keyword=value" pairs separated by semicolons
+  ConnectBy by = ConnectBy::any;  // any: every name that is set, file data source first
 };
 
 // The value as it may stand after "keyword=": in braces, with "}" doubled, when it holds
 // a character that would end or escape it.
 std::string odbc_value(std::string_view value);
 
-// "DSN=...;UID=...;PWD=..." and the extra pairs, each value quoted. An extra pair whose
-// keyword is not a plain word is left out.
+// "DSN=...;UID=...;PWD=..." and the extra pairs, each value quoted; of the three names
+// (FILEDSN, DSN, DRIVER) only the one that settings.by picks, unless it is any. An extra
+// pair whose keyword is not a plain word is left out. The text is built in one buffer, so
+// that no copy of the password is left behind in freed memory.
 std::string build_connection_string(const DatastoreSettings& settings);
 
 }  // namespace qvdata

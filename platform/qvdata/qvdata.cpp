@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/qvdata/library.h"
+#include "platform/qvdata/internal.h"
+#include "platform/qvdata/secret.h"
 #include "platform/values/text.h"
 
 using qvdata::Connection;
@@ -10,9 +11,49 @@ using qvdata::Datastore;
 using qvdata::Library;
 namespace st = qvdata::status;
 
-namespace {
+using qvdata::detail::fail;
+using qvdata::detail::fill;
+using qvdata::detail::lib;
+using qvdata::detail::succeed;
 
-Library& lib() { return Library::instance(); }
+namespace qvdata::detail {
+
+void fill(std::string& buffer, short length, const std::string& value) {
+  const std::size_t room = std::min<std::size_t>(length < 0 ? 0 : static_cast<std::size_t>(length), buffer.size());
+  const std::size_t n = std::min(room, value.size());
+  buffer.replace(0, n, value, 0, n);
+}
+
+short fail(Connection& c, Diags diags) {
+  if (diags.empty()) diags.push_back({"The call failed and the driver gave no reason.", "HY000", 0});
+  c.errors = std::move(diags);
+  c.next_error = 0;
+  return st::kError;
+}
+
+short fail(Connection& c, const std::string& message, const std::string& state, short status) {
+  fail(c, Diags{{message, state, 0}});
+  return status;
+}
+
+short succeed(Connection& c) {
+  c.errors.clear();
+  c.next_error = 0;
+  return st::kOk;
+}
+
+short refuse(Connection& c, const std::string& message) { return fail(c, message, "HY024", st::kBadArgument); }
+
+void reset_result(Statement& s) {
+  if (s.driver) s.driver->close_cursor();
+  s.result = s.on_row = s.exhausted = false;
+  s.ahead.clear();
+  s.pending.clear();
+}
+
+}  // namespace qvdata::detail
+
+namespace {
 
 // Runs set on the named datastore: kNotStarted, kNoSuchDatastore or kOk.
 template <class F>
@@ -21,26 +62,6 @@ short with_datastore(const std::string& name, F&& set) {
   Datastore* d = lib().datastore(name);
   if (!d) return st::kNoSuchDatastore;
   set(*d);
-  return st::kOk;
-}
-
-// Writes value into the first length characters of buffer, never past its end.
-void fill(std::string& buffer, short length, const std::string& value) {
-  const std::size_t room = std::min<std::size_t>(length < 0 ? 0 : static_cast<std::size_t>(length), buffer.size());
-  const std::size_t n = std::min(room, value.size());
-  buffer.replace(0, n, value, 0, n);
-}
-
-short fail(Connection& c, qvdata::Diags diags) {
-  if (diags.empty()) diags.push_back({"The call failed and the driver gave no reason.", "HY000", 0});
-  c.errors = std::move(diags);
-  c.next_error = 0;
-  return st::kError;
-}
-
-short succeed(Connection& c) {
-  c.errors.clear();
-  c.next_error = 0;
   return st::kOk;
 }
 
@@ -118,8 +139,17 @@ short QV_DB_OpenConnection(short hconn) {
   options.isolation = d->isolation;
   options.autocommit = d->transaction_integrity == 0;
   qvdata::Diags diags;
-  if (!c->session->connect(options, diags)) return fail(*c, std::move(diags));
+  const bool connected = c->session->connect(options, diags);
+  qvdata::scrub(options.connection_string);
+  if (!connected) {
+    qvdata::redact(diags, d->settings.password);
+    return fail(*c, std::move(diags));
+  }
   c->open = true;
+  if (!values::blank(c->exec_at_connect) && !c->session->execute(c->exec_at_connect, diags)) {
+    lib().close_session(hconn);
+    return fail(*c, std::move(diags));
+  }
   return succeed(*c);
 }
 
@@ -148,6 +178,10 @@ short QV_DB_GetFirstConnError(short hconn, short message_length, std::string& me
 short QV_DB_GetDBMS(short hconn, short& kind) {
   Connection* c = lib().connection(hconn);
   if (!c || !c->open) return 0;
+  if (const Datastore* d = lib().datastore(c->datastore); d && d->server != 0) {
+    kind = d->server;
+    return 1;
+  }
   qvdata::Diags diags;
   const auto name = c->session->dbms_name(diags);
   if (!name) {

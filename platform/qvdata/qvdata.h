@@ -1,6 +1,13 @@
 // The data-access library: datastores declared by name, connections by handle, statement
 // texts executed on a connection, and the errors of a connection's last failed call.
 // Every function returns a 16-bit status, 0 for success, except where it says otherwise.
+// This header holds the functions that start the library and run a statement text; the
+// others live by theme in the headers included at its end, and this one header serves
+// for them all.
+//
+// Text buffers that the library fills are the caller's, filled beforehand (with blanks,
+// say): the library writes at most as many characters as the length given beside the
+// buffer, or as the buffer holds, whichever is less, and leaves the rest as it was.
 #pragma once
 
 #include <string>
@@ -13,6 +20,9 @@ inline constexpr short kNoSuchDatastore = -3;
 inline constexpr short kBadHandle = -4;
 inline constexpr short kBadArgument = -5;
 inline constexpr short kNoMoreErrors = 100;
+inline constexpr short kNoData = 100;         // a fetch found no more rows
+inline constexpr short kYes = 1;              // the answer of the functions that answer yes
+inline constexpr short kNotNull = 1;          // QV_DB_ColIsNull: the column holds a value
 }  // namespace qvdata::status
 
 // DBMS kinds written by QV_DB_GetDBMS.
@@ -49,7 +59,8 @@ short QV_DB_ConnSetTrnInt(const std::string& datastore, short mode);
 
 // Makes the connection of a datastore and writes its handle (0 or more) into hconn.
 short QV_DB_Connect(const std::string& datastore, short& hconn);
-// Opens the connection of a handle: logs in to the data source.
+// Opens the connection of a handle: logs in to the data source, then runs the text given
+// by QV_DB_ExecAtConnect, if any (its failure closes the connection again).
 short QV_DB_OpenConnection(short hconn);
 // Executes one SQL text at once on an open connection; statement is a name for the
 // statement, unused by immediate execution.
@@ -62,6 +73,13 @@ short QV_DB_ExecImm(short hconn, const std::string& statement, const std::string
 short QV_DB_GetFirstConnError(short hconn, short message_length, std::string& message,
                               short state_length, std::string& state, int& native);
 
-// Writes the kind of DBMS behind an open connection (qvdata::dbms). The one function that
-// answers success with a nonzero status: 1 when the kind was obtained, 0 otherwise.
+// Writes the kind of DBMS behind an open connection (qvdata::dbms): the kind declared by
+// QV_DB_ConnSetServer, else the one the driver names. The one function that answers
+// success with a nonzero status: 1 when the kind was obtained, 0 otherwise.
 short QV_DB_GetDBMS(short hconn, short& kind);
+
+#include "platform/qvdata/qvdata_binding.h"
+#include "platform/qvdata/qvdata_connections.h"
+#include "platform/qvdata/qvdata_settings.h"
+#include "platform/qvdata/qvdata_statements.h"
+#include "platform/qvdata/qvdata_values.h"

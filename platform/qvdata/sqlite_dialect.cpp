@@ -115,9 +115,51 @@ Kind kind_of(const Statement& s) {
 
 bool holds(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
+// The text in lower case with each run of white space one blank, and none at either end.
+std::string normalized(std::string_view text) {
+  std::string out;
+  bool space = false;
+  for (const char c : text) {
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      space = !out.empty();
+      continue;
+    }
+    if (space) out += ' ';
+    space = false;
+    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+constexpr std::string_view kLockBefore = "declare @qv_lock int; exec @qv_lock = sp_getapplock @resource = n'";
+constexpr std::string_view kLockAfter =
+    "', @lockmode = n'exclusive', @lockowner = n'session', @locktimeout = 0; if @qv_lock < 0 "
+    "raiserror(n'the database is in use by another run.', 16, 1)";
+constexpr std::string_view kForeignKeys =
+    "select fk.name, object_name(fk.parent_object_id), object_name(fk.referenced_object_id) "
+    "from sys.foreign_keys as fk";
+constexpr const char* kNoForeignKeys =
+    "SELECT CAST(NULL AS TEXT) AS name, CAST(NULL AS TEXT), CAST(NULL AS TEXT) WHERE 0";
+
 }  // namespace
 
+std::optional<std::string> lock_resource(const std::string& sql) {
+  const std::string n = normalized(sql);
+  if (n.size() <= kLockBefore.size() + kLockAfter.size() || !n.starts_with(kLockBefore) || !n.ends_with(kLockAfter))
+    return std::nullopt;
+  // The resource as written, its letter case kept: find it again in the original text.
+  const std::size_t length = n.size() - kLockBefore.size() - kLockAfter.size();
+  const std::size_t quote = sql.find('\'');
+  if (quote == std::string::npos || quote + 1 + length >= sql.size() || sql[quote + 1 + length] != '\'')
+    return std::nullopt;
+  std::string resource = sql.substr(quote + 1, length);
+  for (const char c : resource)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return std::nullopt;
+  return resource;
+}
+
 std::vector<std::string> translate(const std::string& sql) {
+  if (normalized(sql) == kForeignKeys) return {kNoForeignKeys};
   const Statement s(sql);
   if (s.keyword(0, "CREATE")) {
     std::size_t i = 1;
