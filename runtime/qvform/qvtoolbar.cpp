@@ -56,7 +56,7 @@ void QVToolBar::Init() {
 }
 
 void QVToolBar::AfterDock() {
-  if (desktop::main_window().toolBarArea(this) != Qt::BottomToolBarArea) dock_in(this, Qt::BottomToolBarArea);
+  if (!released_ && desktop::main_window().toolBarArea(this) != Qt::BottomToolBarArea) dock_in(this, Qt::BottomToolBarArea);
 }
 
 void QVToolBar::RefreshMode() { qvsb->Panels(1).SetText(" " + IdiomMode(qv_mode)); }
@@ -73,6 +73,13 @@ void QVToolBar::Dock(int position) {
   const Qt::ToolBarArea area = area_of(position);
   if (area != Qt::NoToolBarArea) dock_in(this, area);
   AfterDock();
+}
+
+void QVToolBar::Release() {
+  released_ = true;
+  desktop::main_window().removeToolBar(this);
+  hide();
+  deleteLater();
 }
 
 bool QVToolBar::event(QEvent* event) {
@@ -102,8 +109,6 @@ QVToolBar* create_qvtb() {
 void release_qvtb() {
   QPointer<QVToolBar>& toolbar = the_toolbar();
   if (!toolbar) return;
-  desktop::main_window().removeToolBar(toolbar);
-  toolbar->hide();
-  toolbar->deleteLater();
+  toolbar->Release();
   toolbar = nullptr;
 }

@@ -56,6 +56,9 @@ class QVToolBar : public QToolBar {
 
   // Docks the toolbar at a dock position, then runs AfterDock as after any dock.
   void Dock(int position);
+  // Takes the toolbar out of the main window for good; it is deleted once control returns
+  // to the event loop and docks nowhere again.
+  void Release();
   // False while the toolbar is hidden (whether or not the main window shows).
   bool Visible() const { return !isHidden(); }
   // While on, the toolbar is not painted again.
@@ -68,6 +71,7 @@ class QVToolBar : public QToolBar {
  private:
   void redock_later();
   bool redock_queued_ = false;
+  bool released_ = false;
 };
 
 // The shared variable qvtb: the status toolbar, or nullptr while none exists.

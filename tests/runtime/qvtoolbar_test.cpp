@@ -123,13 +123,21 @@ TEST_F(StatusToolbar, AHiddenToolbarKeepsItsTexts) {
 }
 
 TEST_F(StatusToolbar, QvtbHoldsOneToolbarUntilItIsReleased) {
+  desktop::MainWindow& main = desktop::main_window();
+  const bool was_visible = main.isVisible();
+  main.show();
   const QPointer<QVToolBar> first = tb;
+  first->show();  // showing queues a look at where it is docked
   QVToolBar* second = create_qvtb();
   EXPECT_EQ(qvtb(), second);
   EXPECT_NE(second, first.data());
+  EXPECT_EQ(desktop::main_window().toolBarArea(first), Qt::NoToolBarArea);
+  QApplication::processEvents();  // a re-dock queued before the release does not bring it back
+  EXPECT_EQ(desktop::main_window().toolBarArea(first), Qt::NoToolBarArea);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(first.isNull());
   EXPECT_EQ(second->GetMessageValue(), "");
   release_qvtb();
   EXPECT_EQ(qvtb(), nullptr);
+  if (!was_visible) main.hide();
 }
