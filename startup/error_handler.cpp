@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/desktop/char_window.h"
 #include "platform/desktop/dialogs.h"
 #include "platform/desktop/main_window.h"
 #include "startup/messages.h"
@@ -24,10 +25,18 @@ std::string printer_question(const std::string& language) {
   return "Printer not ready. Retry/Abort?";
 }
 
-// Shows the text for up to two seconds where progress lines go; returns the key pressed.
+// Shows the text for up to two seconds in the one-line message window (or in the
+// reorganisation log when that window exists); returns the key pressed meanwhile.
 int show_for_a_moment(const std::string& text) {
+  const std::string on_top = desktop::window_on_top();
+  const bool made = !desktop::window_exists("_WMSG");
+  if (made) desktop::define_window({.name = "_WMSG", .row = 1, .column = 1, .height = 1, .width = 1});
+  desktop::activate_window("_WMSG", desktop::Activation::no_show);
   qv_msgw(text);
-  return desktop::dialogs().wait_key(kShowTime);
+  const int key = desktop::dialogs().wait_key(kShowTime);
+  if (made) desktop::release_window("_WMSG");
+  desktop::activate_window(on_top);
+  return key;
 }
 
 // The platform's own error dialog: the error in words, then the end of the program.

@@ -1,0 +1,113 @@
+// The run-time error handler: what it shows, how it retries, and when the program ends.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+
+#include "platform/desktop/char_window.h"
+#include "platform/desktop/dialogs.h"
+#include "platform/desktop/errors.h"
+#include "startup/error_handler.h"
+#include "startup/reorg_window.h"
+#include "startup/shared.h"
+#include "tests/support/work_dir.h"
+
+namespace {
+
+namespace err = desktop::error;
+
+class ErrorHandler : public testing::Test {
+ protected:
+  void SetUp() override { install_error_handler(); }
+  void TearDown() override { desktop::release_all_windows(); }
+
+  // Runs a statement that fails with number the given times, then succeeds.
+  int fail_then_succeed(int number, int failures) {
+    int runs = 0;
+    desktop::guard([&] {
+      if (++runs <= failures) desktop::raise(number, "File is in use by another user.");
+    });
+    return runs;
+  }
+
+  testing_support::WorkDir dir;
+  desktop::ScriptedDialogs dialogs;
+  desktop::ScopedDialogs scoped{dialogs};
+};
+
+TEST_F(ErrorHandler, ABusyFileShowsItsMessageWaitsAndRetries) {
+  for (const int number : {err::kFileInUseByOther, err::kFileAccessDenied, err::kRecordLocked, err::kCannotOpen,
+                           err::kFileInUse, err::kRecordInUse}) {
+    const int waits = dialogs.key_waits();
+    EXPECT_EQ(fail_then_succeed(number, 2), 3) << number;
+    EXPECT_EQ(dialogs.key_waits() - waits, 2) << number;
+    EXPECT_FALSE(desktop::window_exists("_WMSG")) << "the handler's own window is released";
+  }
+  EXPECT_TRUE(dialogs.shown().empty());
+  EXPECT_TRUE(desktop::has_error_hook());
+}
+
+TEST_F(ErrorHandler, ABusyMessageGoesToTheReorganisationLogWhileTheWindowExists) {
+  auto* window = new qvReorgWindow("spa", "REO");
+  fail_then_succeed(err::kFileInUseByOther, 1);
+  ASSERT_EQ(window->output->count(), 1);
+  EXPECT_EQ(window->output->item(0)->text().toStdString(), "File is in use by another user.");
+  window->ReleaseAll();
+}
+
+TEST_F(ErrorHandler, AnExistingMessageWindowStaysWithTheMessageInIt) {
+  desktop::define_window({.name = "_WMSG", .row = 5, .column = 5, .height = 1, .width = 40});
+  fail_then_succeed(err::kFileInUse, 1);
+  ASSERT_TRUE(desktop::window_exists("_WMSG"));
+  const auto& texts = desktop::find_window("_WMSG")->surface().texts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back().text, " File is in use by another user.");
+}
+
+TEST_F(ErrorHandler, EscapeDuringABusyMessageEndsTheProgram) {
+  dialogs.press(desktop::key::kEscape);
+  EXPECT_THROW(fail_then_succeed(err::kFileInUseByOther, 5), desktop::ProgramEnd);
+}
+
+TEST_F(ErrorHandler, APrinterThatIsNotReadyAsksInTheLanguageAndAEndsTheProgram) {
+  struct Case {
+    const char* language;
+    const char* question;
+  } cases[] = {{"spa", "Impresora no esta lista. Reintentar/Abortar?"},
+               {"por", "Impressora nao pronta. Retentar/Abortar?"},
+               {"ita", "La stampante non è pronta. Riprova/Annulla?"},
+               {"eng", "Printer not ready. Retry/Abort?"}};
+  for (const auto& c : cases) {
+    shared().qv_msgl = c.language;
+    auto* window = new qvReorgWindow("spa", "REO");
+    dialogs.press('x');  // any other key retries
+    EXPECT_EQ(fail_then_succeed(err::kPrinterNotReady, 1), 2);
+    ASSERT_EQ(window->output->count(), 1) << c.language;
+    EXPECT_EQ(window->output->item(0)->text().toStdString(), c.question);
+    dialogs.press('a');
+    EXPECT_THROW(fail_then_succeed(err::kPrinterNotReady, 1), desktop::ProgramEnd) << c.language;
+    window->ReleaseAll();
+  }
+}
+
+TEST_F(ErrorHandler, AMissingStructuralIndexIsRetriedSilentlyButNotForever) {
+  EXPECT_EQ(fail_then_succeed(err::kStructuralIndexMissing, 3), 4);
+  EXPECT_EQ(dialogs.key_waits(), 0);
+  EXPECT_THROW(fail_then_succeed(err::kStructuralIndexMissing, 1000), desktop::ProgramEnd);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].text, "Error 1707: File is in use by another user.");
+}
+
+TEST_F(ErrorHandler, AnyOtherErrorReachesTheDefaultHandlingWhichEndsTheProgram) {
+  try {
+    fail_then_succeed(42, 100);
+    FAIL() << "the program did not end";
+  } catch (const desktop::ProgramEnd& end) {
+    EXPECT_EQ(end.status, desktop::status::kRuntimeError);
+  }
+  EXPECT_FALSE(desktop::has_error_hook());
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].text, "Error 42: File is in use by another user.");
+  EXPECT_EQ(dialogs.shown()[0].style, desktop::box::kOk + desktop::box::kStop);
+}
+
+}  // namespace
