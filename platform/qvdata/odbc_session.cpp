@@ -146,7 +146,8 @@ std::unique_ptr<StatementDriver> OdbcSession::new_statement(const CursorOptions&
     return SQL_SUCCEEDED(SQLSetStmtAttr(stmt, attribute, reinterpret_cast<SQLPOINTER>(value), 0));
   };
   bool ok = true;
-  if (cursor.type != SQL_CURSOR_FORWARD_ONLY) ok = set(SQL_ATTR_CURSOR_TYPE, static_cast<SQLULEN>(cursor.type));
+  // Forward-only too is asked for, since some drivers (SQLite's) default to another type.
+  ok = set(SQL_ATTR_CURSOR_TYPE, static_cast<SQLULEN>(cursor.type));
   if (ok && cursor.updatable) ok = set(SQL_ATTR_CONCURRENCY, SQL_CONCUR_LOCK);
   if (ok && !cursor.name.empty()) {
     std::string name = cursor.name;

@@ -51,3 +51,36 @@ TEST(SqliteDialect, ReportsFailuresUnderSqlServerNumbers) {
   };
   for (const auto& c : cases) EXPECT_EQ(native_error(c.sql, c.message, 1), c.native) << c.sql;
 }
+
+TEST(SqliteDialect, RecognisesTheApplicationLockByItsOneText) {
+  const std::string lock =
+      "DECLARE @qv_lock int; EXEC @qv_lock = sp_getapplock @Resource = N'qvreorg', @LockMode = N'Exclusive', "
+      "@LockOwner = N'Session', @LockTimeout = 0; IF @qv_lock < 0 RAISERROR(N'The database is in use by another "
+      "run.', 16, 1)";
+  EXPECT_EQ(qvdata::sqlite::lock_resource(lock), "qvreorg");
+  std::string spaced = "  declare   @QV_LOCK int;\nEXEC @qv_lock = SP_GETAPPLOCK @Resource = N'Other_2'," +
+                       lock.substr(lock.find(" @LockMode")) + " ";
+  EXPECT_EQ(qvdata::sqlite::lock_resource(spaced), "Other_2");
+  struct Case {
+    const char* from;
+    const char* to;
+  } not_the_lock[] = {{"N'qvreorg'", "N'../x'"},        {"N'qvreorg'", "N''"},
+                      {"N'qvreorg'", "N'a b'"},         {"@LockTimeout = 0", "@LockTimeout = 10"},
+                      {"N'Exclusive'", "N'Shared'"},    {"another run.", "another job."}};
+  for (const auto& c : not_the_lock) {
+    std::string text = lock;
+    text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+    EXPECT_EQ(qvdata::sqlite::lock_resource(text), std::nullopt) << text;
+  }
+  EXPECT_EQ(qvdata::sqlite::lock_resource("SELECT 1"), std::nullopt);
+  EXPECT_EQ(translate(lock), Statements{lock});  // the session takes it; no SQL for it
+}
+
+TEST(SqliteDialect, TheForeignKeyQueryBecomesAQueryWithoutRows) {
+  const Statements none = {"SELECT CAST(NULL AS TEXT) AS name, CAST(NULL AS TEXT), CAST(NULL AS TEXT) WHERE 0"};
+  EXPECT_EQ(translate("SELECT fk.name, OBJECT_NAME(fk.parent_object_id), OBJECT_NAME(fk.referenced_object_id) "
+                      "FROM sys.foreign_keys AS fk"),
+            none);
+  EXPECT_EQ(translate("SELECT fk.name FROM sys.foreign_keys AS fk"),
+            Statements{"SELECT fk.name FROM sys.foreign_keys AS fk"});
+}
