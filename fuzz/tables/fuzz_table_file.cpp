@@ -61,6 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (const auto& f : t->fields()) (void)t->value(f.name);
     for (t->go_bottom(); !t->bof(); t->skip(-1)) {
     }
+    t->close();
+    // And writes to it: an append, a tag kept up to date, a pack.
+    t = tables::Table::open(table.string(), {.mode = tables::Mode::exclusive});
+    const auto& first = t->fields().front();
+    if (first.type != tables::FieldType::memo) t->build_tag({"fuzz", {{first.name}}});
+    t->append_blank();
+    t->go_top();
+    if (!t->eof()) t->mark_deleted();
+    t->pack();
   } catch (const desktop::RuntimeError&) {
   }
   return 0;

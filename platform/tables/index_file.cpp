@@ -1,5 +1,7 @@
 #include "platform/tables/index_file.h"
 
+#include <unistd.h>
+
 #include <array>
 
 #include "platform/desktop/errors.h"
@@ -141,7 +143,7 @@ std::optional<SavedIndex> parse_index(std::string_view bytes) {
 
 void write_index_file(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::path staged = path;
-  staged += ".qvnew";
+  staged += "." + std::to_string(getpid()) + ".qvnew";  // two shared opens may both write it
   {
     io::File f = io::File::create(staged);
     f.write(0, bytes);

@@ -1,5 +1,7 @@
 // The Table operations that write whole files: packing and emptying, importing delimited
 // text, exporting fixed-width text and copies, and erasing and moving tables.
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -170,7 +172,8 @@ void Table::copy_to_text(const std::string& path) {
     }
     out += "\r\n";
   }
-  const fs::path staged = staged_name(fs::path(path));
+  fs::path staged = fs::path(path);
+  staged += "." + std::to_string(getpid()) + ".qvnew";
   try {
     io::File file = io::File::create(staged);
     file.write(0, out);

@@ -54,7 +54,7 @@ KeyMaker::KeyMaker(const TagDef& def, const std::vector<dbf::Descriptor>& fields
       desktop::raise(desktop::error::kDataTypeMismatch, "Memo field \"" + f.name + "\" cannot be part of a key.");
     const bool natural = part.natural && numeric(f.type);
     const std::size_t width = natural ? 8 : part.width != 0 ? part.width : default_width(f);
-    parts_.push_back({&fields[pos], pos, width, natural});
+    parts_.push_back({fields[pos], pos, width, natural});
     length_ += width;
   }
   if (parts_.empty()) desktop::raise(desktop::error::kDataTypeMismatch, "Tag \"" + def.name + "\" has no key.");
@@ -64,8 +64,8 @@ std::string KeyMaker::key(std::string_view record) const {
   std::string key;
   key.reserve(length_);
   for (const auto& p : parts_) {
-    const Field& f = p.field->field;
-    const std::string_view bytes = record.substr(p.field->offset, static_cast<std::size_t>(f.width));
+    const Field& f = p.field.field;
+    const std::string_view bytes = record.substr(p.field.offset, static_cast<std::size_t>(f.width));
     std::string piece;
     switch (f.type) {
       case FieldType::text:
@@ -74,9 +74,9 @@ std::string KeyMaker::key(std::string_view record) const {
           if (c == '\0') c = ' ';
         break;
       case FieldType::date: piece.assign(bytes); break;
-      case FieldType::logical: piece = std::get<bool>(dbf::decode(*p.field, record)) ? "T" : "F"; break;
+      case FieldType::logical: piece = std::get<bool>(dbf::decode(p.field, record)) ? "T" : "F"; break;
       case FieldType::datetime: {
-        const auto t = std::get<values::DateTime>(dbf::decode(*p.field, record));
+        const auto t = std::get<values::DateTime>(dbf::decode(p.field, record));
         if (t.empty()) break;
         char buf[16];
         std::snprintf(buf, sizeof buf, "%04d%02d%02d", t.date.year, t.date.month, t.date.day);
@@ -84,7 +84,7 @@ std::string KeyMaker::key(std::string_view record) const {
         break;
       }
       default: {
-        const double v = std::get<double>(dbf::decode(*p.field, record));
+        const double v = std::get<double>(dbf::decode(p.field, record));
         piece = p.natural ? ordered_bytes(v)
                           : values::number_to_text(v == 0 ? 0.0 : v, static_cast<int>(p.width),
                                                    f.type == FieldType::integer ? 0 : f.decimals);

@@ -26,7 +26,7 @@ class KeyMaker {
 
  private:
   struct Part {
-    const dbf::Descriptor* field;
+    dbf::Descriptor field;  // a copy: the table's header may be replaced (packing)
     std::size_t position;
     std::size_t width;
     bool natural;
