@@ -1,5 +1,10 @@
 // Tables: fields and values, the record pointer, writes, packing and emptying, and the
 // files left whole across failures.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 
 #include "platform/tables/table.h"
@@ -290,4 +295,64 @@ TEST_F(TablesTest, AppendsThatNeverReachedTheHeaderAreNotSeen) {
   EXPECT_EQ(t->record_count(), 2u);
   t->append({{"name", "r3b"}});
   EXPECT_EQ(names_in_order(*t), (std::vector<std::string>{"r1", "r2", "r3b"}));
+}
+
+namespace {
+
+// Runs work in a child process whose files cannot grow past limit bytes; returns the number
+// of the run-time error that ended the work, 0 for none, -1 when the child died otherwise.
+int with_file_size_limit(std::uintmax_t limit, const std::function<void()>& work) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit r{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &r);
+    int number = 0;
+    try {
+      work();
+    } catch (const desktop::RuntimeError& e) {
+      number = e.number();
+    }
+    _exit(number % 256);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST_F(TablesTest, AFailedWriteLeavesTheTableAsItWas) {
+  {
+    auto t = numbered(3);
+    t->go_to(2);
+    t->replace("note", std::string("kept"));
+    t->build_tag({"byname", {{"name"}}});
+  }
+  const auto limit = std::max(std::filesystem::file_size("t.dbf"), std::filesystem::file_size("t.fpt")) + 20;
+  const int write_error = desktop::error::kFileWriteError % 256;
+  EXPECT_EQ(with_file_size_limit(limit,
+                                 [] {
+                                   auto t = Table::open("t.dbf", {.mode = Mode::exclusive});
+                                   for (int i = 0; i < 50; ++i) t->append({{"name", "more"}, {"note", std::string(300, 'n')}});
+                                 }),
+            write_error);
+  const std::uintmax_t header = 32 + 32 * 5 + 1;  // the new file of a pack gets no further
+  EXPECT_EQ(with_file_size_limit(header + 10,
+                                 [] {
+                                   auto t = Table::open("t.dbf", {.mode = Mode::exclusive});
+                                   t->go_to(1);
+                                   t->mark_deleted();
+                                   t->pack();
+                                 }),
+            write_error);
+  auto t = Table::open("t.dbf");
+  t->set_order("byname");
+  EXPECT_EQ(names_in_order(*t), (std::vector<std::string>{"r1", "r2", "r3"}));
+  t->go_to(1);
+  EXPECT_TRUE(t->deleted());  // the one write of the second run that landed
+  t->go_to(2);
+  EXPECT_EQ(t->text("note"), "kept");
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().string().find("qvnew"), std::string::npos) << entry.path();
 }
