@@ -470,6 +470,8 @@ void Table::set_order(std::string_view tag, bool descending) {
 
 std::string Table::order() const { return s_->order ? s_->order->def().name : std::string(); }
 
+bool Table::descending() const { return s_->order && s_->descending; }
+
 bool Table::seek(std::string_view key) {
   State& s = *s_;
   if (!s.order) desktop::raise(desktop::error::kTagNotFound, "Table \"" + s.name() + "\" has no index order set.");

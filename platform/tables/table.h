@@ -126,6 +126,8 @@ class Table {
   void set_order(std::string_view tag, bool descending = false);
   // The tag of the current order; empty in record order.
   std::string order() const;
+  // True iff the current order is descending.
+  bool descending() const;
   // Goes to the first record in the current order whose key begins with key (a text,
   // padded as the tag's parts are); returns whether there is one, and otherwise goes to the
   // end of the table. Needs an order (error 1683 without one).

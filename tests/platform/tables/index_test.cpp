@@ -60,6 +60,8 @@ TEST_F(TablesTest, TheMenuTagsOrderAndSeekPaddedKeys) {
   ASSERT_TRUE(t->seek(values::pad_right("MREODB", 50)));
   EXPECT_EQ(walk(*t), (std::vector<std::string>{"SUB", "QV_UPGRW", "INDICES", "QV_EXPOW", "MREODB"}));
   t->set_order("gr_usrord", true);
+  EXPECT_EQ(t->order(), "gr_usrord");
+  EXPECT_TRUE(t->descending());
   ASSERT_TRUE(t->seek(values::pad_right("MREODB", 50)));
   EXPECT_EQ(values::rtrim(t->text("qv_gr_mmbr")), "INDICES");  // the last of the group, walking down
   t->set_order("");
