@@ -14,8 +14,11 @@
 #include "platform/utility/utility.h"
 #include "platform/values/text.h"
 #include "platform/values/values.h"
+#include "schema/indexes/indices.h"
 #include "startup/errmw.h"
 #include "startup/error_handler.h"
+#include "startup/export.h"
+#include "startup/interactive.h"
 #include "startup/lock_steps.h"
 #include "startup/main_menu.h"
 #include "startup/reorg_window.h"
@@ -60,8 +63,11 @@ void qvincludes() {
 void register_programs() {
   names::programs().add("QV_UPGRW", qv_upgrw);
   names::programs().add("QV_CREAW", QV_CREAW);
+  names::programs().add("QV_EXPOW", qv_expow);
+  names::programs().add("QV_INTEW", qv_intew);
   names::programs().add("QVDestroyAll", QVDestroyAll);
   register_lock_steps();
+  schema::register_schema_programs();
 }
 
 int menu(const std::optional<std::string>& qv_gui) {

@@ -1,5 +1,7 @@
 #include "startup/lock_steps.h"
 
+#include <functional>
+
 #include "datastore/protocol.h"
 #include "platform/names/names.h"
 #include "startup/messages.h"
@@ -15,30 +17,27 @@ const char* const kLockStatement =
     "run.', 16, 1)";
 constexpr double kRaisedByStatement = 50000;
 const char* const kInUseLine = "La base de datos está en uso por otra ejecución.";
-const char* const kLockHook = "qvlock_busy";
 
-// Installs the error hook that tells a held lock from any other failure, for as long as
-// it lives.
-class BusyHook {
+const char* const kCreateSpercorr = "CREATE TABLE [SPERCORR] ([Cod_corred] smallint null ) ";
+constexpr double kTableExists = 2714;
+
+// Makes handler the statement protocol's error hook for as long as it lives: the protocol
+// calls it after each statement, and it may settle the outcome through qv_eop.
+class ErrorHookScope {
  public:
-  explicit BusyHook(bool& busy) : saved_(shared().qvcserh) {
-    names::programs().add(kLockHook, [&busy] {
-      SharedVars& v = shared();
-      if (v.qv_dbe == kRaisedByStatement && v.qv_dbt.find("in use by another run") != std::string::npos) {
-        busy = true;
-        v.qv_eop = 0;
-      }
-    });
-    shared().qvcserh = kLockHook;
+  explicit ErrorHookScope(std::function<void()> handler) : saved_(shared().qvcserh) {
+    names::programs().add(kName, std::move(handler));
+    shared().qvcserh = kName;
   }
-  ~BusyHook() {
+  ~ErrorHookScope() {
     shared().qvcserh = saved_;
-    names::programs().remove(kLockHook);
+    names::programs().remove(kName);
   }
-  BusyHook(const BusyHook&) = delete;
-  BusyHook& operator=(const BusyHook&) = delete;
+  ErrorHookScope(const ErrorHookScope&) = delete;
+  ErrorHookScope& operator=(const ErrorHookScope&) = delete;
 
  private:
+  static constexpr const char* kName = "qv_step_error_hook";
   std::string saved_;
 };
 
@@ -46,7 +45,13 @@ class BusyHook {
 
 void qvlock() {
   bool busy = false;
-  BusyHook hook(busy);
+  const ErrorHookScope hook([&busy] {
+    SharedVars& v = shared();
+    if (v.qv_dbe == kRaisedByStatement && v.qv_dbt.find("in use by another run") != std::string::npos) {
+      busy = true;
+      v.qv_eop = 0;
+    }
+  });
   LockPause pause(shared().qv_lock_bound);
   for (;;) {
     busy = false;
@@ -61,7 +66,12 @@ void qvlock() {
 
 void qvdrin() {}
 
-void createdb() { run_statement("IF OBJECT_ID(N'SPERCORR', N'U') IS NULL CREATE TABLE [SPERCORR] ([Cod_corred] smallint null )"); }
+void createdb() {
+  const ErrorHookScope hook([] {
+    if (shared().qv_dbe == kTableExists) shared().qv_eop = 0;  // it is there already
+  });
+  run_statement(kCreateSpercorr);
+}
 
 void register_lock_steps() {
   names::programs().add("qvlock", qvlock);

@@ -16,6 +16,8 @@
 #include "platform/names/names.h"
 #include "platform/tables/tables.h"
 #include "platform/values/text.h"
+#include "schema/indexes/indices.h"
+#include "schema/tables/create.h"
 #include "startup/messages.h"
 #include "startup/reorg_steps.h"
 #include "startup/reorg_texts.h"
@@ -60,6 +62,7 @@ qvReorgWindow::qvReorgWindow(const std::string& language_, const std::string& mo
   output = new QListWidget(this);
   output->setObjectName("output");
   output->setGeometry(10, 50, 480, 320);
+  output->setUniformItemSizes(true);  // thousands of lines: no measuring of each
 
   okbutton = make_button(this, "okbutton", "Execute", 10);
   cancelbutton = make_button(this, "cancelbutton", "Cancel", 120);
@@ -152,11 +155,11 @@ void qvReorgWindow::ExecCreate() {
   if (!CheckNeededFiles()) return refuse("createFail");
   start(reorg_line(language, ReorgLine::creating));
   names::programs().run("createdb");
-  names::programs().run("create");
+  ::create();  // the creation driver, not QWidget::create
   if (shared().qv_reorg_status != 0) return refuse("createFail");
   add_model_columns();
   tables::close_all();
-  names::programs().run("indices");
+  indices();
   if (desktop::file_exists("REORGTBL.GEN")) {
     desktop::guard([] { desktop::erase_file("REORGTBL.GEN"); });
     desktop::guard([] { desktop::erase_file("REORGPGM.GEN"); });
@@ -176,6 +179,7 @@ void qvReorgWindow::SetCopyModel() { qv_cmdl(shared().qv_mdlnum, shared().qv_mdl
 void qvReorgWindow::run_unattended() {
   if (values::prefix_equals(createorreorg, "NOGUI_REO")) ExecReorg();
   else if (values::prefix_equals(createorreorg, "NOGUI_CRE")) ExecCreate();
+  std::cout << messagetext->text().toStdString() << std::endl;  // the caption a person would read
   g_exit_status = state_ == State::done ? 0 : 1;
   ReleaseAll();
 }

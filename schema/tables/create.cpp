@@ -4,6 +4,7 @@
 #include "platform/names/names.h"
 #include "schema/tables/table_step.h"
 #include "startup/messages.h"
+#include "startup/shared.h"
 
 namespace schema {
 
@@ -23,6 +24,7 @@ void create() {
   qvdatadc();
   qv_msgw(std::string("1. Bloqueando el uso de tablas a reorganizar."));
   names::programs().run("qvlock");
+  if (shared().qv_reorg_status != 0) return;  // another run holds the database: change nothing
   qv_msgw(std::string("2. Eliminando restricciones de integridad referencial."));
   names::programs().run("qvdrin");
   for (const schema::Table& table : schema::model_tables())

@@ -4,7 +4,8 @@
 
 // Runs qvdatadc; writes "1. Bloqueando el uso de tablas a reorganizar." and runs qvlock;
 // writes "2. Eliminando restricciones de integridad referencial." and runs qvdrin (both by
-// name); then runs each table step once, by name, from qvt0001 to qvt0475.
+// name); then runs each table step once, by name, from qvt0001 to qvt0475. Stops after
+// qvlock when it set qv_reorg_status: the database is in use by another run.
 void create();
 
 namespace schema {
