@@ -250,7 +250,14 @@ TEST_F(Statements, FetchingFollowsTheResultAndItsCursor) {
   EXPECT_EQ(text(scroll, 1), "1");
   EXPECT_EQ(rows(scroll), "2345");
 
-  // Closed, the result has no rows to give; executed again, it has them all.
+  // A fast-forward connection makes every cursor forward-only.
+  EXPECT_EQ(QV_DB_ConnSetFastForward(h), 0);
+  ASSERT_EQ(QV_DB_Set_StmtCmdText(scroll, "SELECT k FROM V ORDER BY k"), 0);
+  ASSERT_EQ(QV_DB_StmtExecute(scroll), 0) << first_error(h);
+  EXPECT_EQ(QV_DB_StmtFetchNext(scroll), 0);
+  EXPECT_EQ(QV_DB_StmtFetchFirst(scroll), st::kError);
+
+  // Closed, the result has no rows to give.
   ASSERT_EQ(QV_DB_StmtExecute(fwd), 0);
   EXPECT_EQ(QV_DB_StmtClose(fwd), 0);
   EXPECT_EQ(QV_DB_StmtFetchNext(fwd), st::kError);
