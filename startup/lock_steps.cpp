@@ -2,7 +2,14 @@
 
 #include <functional>
 
+#include <algorithm>
+
 #include "datastore/protocol.h"
+#include "platform/qvdata/qvdata.h"
+#include "platform/qvdata/qvdata_statements.h"
+#include "platform/qvdata/qvdata_values.h"
+#include "platform/values/text.h"
+#include "schema/tables/table_catalogue.h"
 #include "platform/names/names.h"
 #include "startup/messages.h"
 #include "startup/shared.h"
@@ -64,7 +71,72 @@ void qvlock() {
   shared().qv_reorg_status = 1;
 }
 
-void qvdrin() {}
+namespace {
+
+const char* const kForeignKeys =
+    "SELECT fk.name, OBJECT_NAME(fk.parent_object_id), OBJECT_NAME(fk.referenced_object_id) "
+    "FROM sys.foreign_keys AS fk";
+
+std::string identifier(const std::string& name) {
+  std::string quoted = "[";
+  for (const char c : name) {
+    quoted += c;
+    if (c == ']') quoted += ']';
+  }
+  return quoted + "]";
+}
+
+std::string column_text(short hstmt, short column) {
+  std::string text(256, ' ');
+  int indicator = 0;
+  QV_DB_GetColStr(hstmt, column, text, indicator);
+  return indicator < 0 ? std::string() : values::rtrim(text.substr(0, std::min<std::size_t>(text.size(), indicator)));
+}
+
+// The declared foreign keys of the database, read through the statement protocol.
+std::vector<ForeignKey> read_foreign_keys() {
+  std::vector<ForeignKey> keys;
+  short hstmt = -1;
+  statement_loop([&] { return QV_DB_Declare_Stmt(shared().hconn_default, "", kForeignKeys, "", hstmt); });
+  statement_loop([&] { return QV_DB_StmtExecute(hstmt); });
+  for (;;) {
+    const short status = QV_DB_StmtFetchNext(hstmt);
+    if (status == qvdata::status::kNoData) break;
+    if (status != 0) {
+      Qv_odbc_mrc(status);
+      break;
+    }
+    keys.push_back({column_text(hstmt, 1), column_text(hstmt, 2), column_text(hstmt, 3)});
+  }
+  QV_DB_StmtDrop(hstmt);
+  return keys;
+}
+
+// The model's tables and the two that the reorganisation and the creation touch besides.
+std::vector<std::string> touched_tables() {
+  std::vector<std::string> tables = schema::model_table_names();
+  tables.push_back("ESCALON");
+  tables.push_back("SPERCORR");
+  return tables;
+}
+
+}  // namespace
+
+std::vector<std::string> foreign_key_drops(const std::vector<ForeignKey>& keys,
+                                           const std::vector<std::string>& tables) {
+  const auto named = [&](const std::string& table) {
+    return std::any_of(tables.begin(), tables.end(), [&](const std::string& t) { return values::iequals(t, table); });
+  };
+  std::vector<std::string> drops;
+  for (const ForeignKey& key : keys)
+    if (named(key.table) || named(key.references))
+      drops.push_back("ALTER TABLE " + identifier(key.table) + " DROP CONSTRAINT " + identifier(key.name));
+  return drops;
+}
+
+void qvdrin() {
+  for (const std::string& drop : foreign_key_drops(read_foreign_keys(), touched_tables())) run_statement(drop);
+}
 
 void createdb() {
   const ErrorHookScope hook([] {

@@ -2,6 +2,9 @@
 // `qvlock`, `qvdrin` and `createdb`, run by name from the reorganisation and creation paths.
 #pragma once
 
+#include <string>
+#include <vector>
+
 // Takes the database for this run: an application lock owned by the session, which the
 // disconnect releases. When another run holds it past the lock bound, writes a log line
 // and sets qv_reorg_status to 1, so that the window stops before anything changes.
@@ -10,6 +13,16 @@ void qvlock();
 void qvdrin();
 // Makes the table SPERCORR, whose index the model holds, when it does not exist.
 void createdb();
+
+struct ForeignKey {
+  std::string name;
+  std::string table;       // the table it belongs to
+  std::string references;  // the table it references
+};
+// The statements that drop those of the keys that belong to or reference one of tables
+// (any case), every name quoted as an identifier.
+std::vector<std::string> foreign_key_drops(const std::vector<ForeignKey>& keys,
+                                           const std::vector<std::string>& tables);
 
 // Registers the three steps under their names.
 void register_lock_steps();

@@ -5,6 +5,7 @@
 #include "platform/names/names.h"
 #include "platform/tables/tables.h"
 #include "startup/messages.h"
+#include "startup/shared.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ void reorgtbl() {
   qvdatadc();
   qv_msgw("1. Bloqueando el uso de tablas a reorganizar.");
   names::programs().run("qvlock");
+  if (shared().qv_reorg_status != 0) return;  // another run holds the database: change nothing
   qv_msgw("2. Eliminando restricciones de integridad referencial.");
   names::programs().run("qvdrin");
 }

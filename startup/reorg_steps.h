@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-void reorgtbl();  // "1." lock (qvlock), "2." drop constraints (qvdrin)
+// "1." lock (qvlock), "2." drop constraints (qvdrin); stops after the lock when another run
+// holds the database (qv_reorg_status).
+void reorgtbl();
 void qv_rpgm2();  // nothing to do in this model version
 void reorgrnm();  // adds the model version's ten new columns
 void reindex();   // builds the new indexes through qvidx1
