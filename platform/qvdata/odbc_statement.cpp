@@ -42,6 +42,15 @@ SQLULEN default_size(const Parameter& p, std::size_t value_length) {
   return std::max<SQLULEN>({1, value_length, static_cast<SQLULEN>(std::max(0L, p.buffer_length))});
 }
 
+// The long form of a character or binary SQL type for a value longer than its short form
+// holds on SQL Server (8000 bytes, 4000 wide characters); other types as they are.
+SQLSMALLINT long_type(SQLSMALLINT sql_type, SQLULEN size) {
+  if (sql_type == SQL_VARCHAR && size > 8000) return SQL_LONGVARCHAR;
+  if (sql_type == SQL_WVARCHAR && size > 4000) return SQL_WLONGVARCHAR;
+  if (sql_type == SQL_VARBINARY && size > 8000) return SQL_LONGVARBINARY;
+  return sql_type;
+}
+
 template <class T>
 void put(std::vector<char>& data, const T& value) {
   data.resize(sizeof value);
@@ -206,7 +215,8 @@ bool OdbcStatement::bind(Parameters& params, Diags& diags) {
     if (v.null) b.indicator = SQL_NULL_DATA;
     const SQLULEN size = p.column_size ? p.column_size : default_size(p, value_length);
     const SQLRETURN rc = SQLBindParameter(stmt_, static_cast<SQLUSMALLINT>(number), static_cast<SQLSMALLINT>(p.io_type),
-                                          c_type_of(p.type), p.sql_type, size, p.decimal_digits, b.data.data(),
+                                          c_type_of(p.type), long_type(p.sql_type, size), size, p.decimal_digits,
+                                          b.data.data(),
                                           static_cast<SQLLEN>(b.data.size()), &b.indicator);
     if (!SQL_SUCCEEDED(rc)) return failed(diags);
   }

@@ -177,6 +177,18 @@ TEST_F(Statements, ParametersSetWithoutABindingAreBoundByTheWriter) {
   EXPECT_EQ(d, -1.25);
   EXPECT_EQ(QV_DB_GetParmDouble(ins, 4, d, indicator), st::kError);  // not bound
 
+  // A text far longer than the driver hands over in one part, both ways.
+  std::string long_text(20000, 'x');
+  for (std::size_t i = 0; i < long_text.size(); i += 7) long_text[i] = static_cast<char>('a' + i % 26);
+  EXPECT_EQ(QV_DB_SetLong(ins, 1, 6, 0), 0);
+  EXPECT_EQ(QV_DB_SetStr(ins, 2, long_text, -3, 0), 0);
+  ASSERT_EQ(QV_DB_StmtExecute(ins), 0) << first_error(h);
+  short all = -1;
+  ASSERT_EQ(QV_DB_Declare_Stmt(h, "", "SELECT c FROM V WHERE k = 6", "", all), 0);
+  ASSERT_EQ(QV_DB_StmtExecute(all), 0);
+  ASSERT_EQ(QV_DB_StmtFetchNext(all), 0);
+  EXPECT_EQ(text(all, 1, 20000), long_text);
+
   short sel = -1;
   ASSERT_EQ(QV_DB_Declare_Stmt(h, "", "SELECT c FROM V WHERE k = ? AND d < ?", "", sel), 0);
   EXPECT_EQ(QV_DB_SetInt(sel, 1, 5, 0), 0);
