@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "platform/values/text.h"
+
 namespace testing_support {
 
 SqliteCatalogue::SqliteCatalogue(const std::string& path) {
@@ -40,7 +42,7 @@ std::vector<std::string> SqliteCatalogue::tables() {
 std::vector<DbColumn> SqliteCatalogue::columns(const std::string& table) {
   std::vector<DbColumn> columns;
   for (const auto& row : query("PRAGMA table_info([" + table + "])"))
-    columns.push_back({row[1], row[2], row[3] == "1", std::stoi(row[5])});
+    columns.push_back({row[1], values::lower(row[2]), row[3] == "1", std::stoi(row[5])});
   return columns;
 }
 

@@ -2,6 +2,7 @@
 // test sees what the database holds rather than what the program meant to make.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,14 @@ namespace testing_support {
 
 struct DbColumn {
   std::string name;
-  std::string type;  // as declared
+  std::string type;  // as declared, in lower case (SQLite writes "int" as "INT")
   bool not_null;
   int key_position;  // 1 and up for the columns of the primary key; 0 for the others
 
   friend bool operator==(const DbColumn&, const DbColumn&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const DbColumn& c) {
+    return out << c.name << " " << c.type << (c.not_null ? " NOT null" : " null") << " key " << c.key_position;
+  }
 };
 
 class SqliteCatalogue {

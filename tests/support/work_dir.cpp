@@ -7,6 +7,7 @@
 #include "platform/desktop/errors.h"
 #include "platform/qvdata/qvdata.h"
 #include "platform/qvdata/session.h"
+#include "platform/tables/tables.h"
 #include "startup/shared.h"
 
 namespace testing_support {
@@ -44,6 +45,8 @@ std::string WorkDir::read(const std::string& name) const {
 bool WorkDir::exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
 
 void reset_run() {
+  tables::close_all();
+  tables::set_hide_deleted(false);
   QV_DB_End();
   qvdata::set_session_factory(nullptr);
   shared() = SharedVars{};
