@@ -138,6 +138,8 @@ void qvdrin() {
   for (const std::string& drop : foreign_key_drops(read_foreign_keys(), touched_tables())) run_statement(drop);
 }
 
+std::string createdb_statement() { return kCreateSpercorr; }
+
 void createdb() {
   const ErrorHookScope hook([] {
     if (shared().qv_dbe == kTableExists) shared().qv_eop = 0;  // it is there already

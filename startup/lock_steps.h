@@ -13,6 +13,8 @@ void qvlock();
 void qvdrin();
 // Makes the table SPERCORR, whose index the model holds, when it does not exist.
 void createdb();
+// The statement by which createdb makes SPERCORR.
+std::string createdb_statement();
 
 struct ForeignKey {
   std::string name;

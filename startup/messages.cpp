@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <span>
 
 #include "platform/desktop/char_window.h"
@@ -38,12 +41,31 @@ double length_of(const std::string& text) {
   }));
 }
 
+// How often the log is drawn while a run adds lines to it: often enough to watch the run
+// advance, seldom enough that drawing does not slow it down.
+constexpr auto kRepaintInterval = std::chrono::milliseconds(40);
+
 void append_to_log(QWidget* window, const std::string& text) {
   auto* log = window->findChild<QListWidget*>("output");
   if (!log) return;  // a window without its log shows no progress
   log->addItem(QString::fromStdString(text));
-  log->scrollToItem(log->item(log->count() - 1));
-  // The run goes on inside this call; let the window show how far it has come.
+  // The run goes on inside this call; let the window show how far it has come. Between two
+  // drawings the scroll to the last line waits for the event loop.
+  static auto last_repaint = std::chrono::steady_clock::time_point();
+  const auto now = std::chrono::steady_clock::now();
+  static QPointer<QListWidget> scroll_pending;
+  if (now - last_repaint < kRepaintInterval) {
+    if (scroll_pending != log) {
+      scroll_pending = log;
+      QTimer::singleShot(0, log, [log] {
+        log->scrollToBottom();
+        scroll_pending = nullptr;
+      });
+    }
+    return;
+  }
+  last_repaint = now;
+  log->scrollToBottom();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

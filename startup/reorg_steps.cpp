@@ -51,8 +51,12 @@ void reorgrnm() {
   for (const char* statement : kNewColumns) run_statement(statement);
 }
 
+std::vector<std::string> model_column_statements() {
+  return std::vector<std::string>(std::begin(kNewColumns) + 1, std::end(kNewColumns));
+}
+
 void add_model_columns() {
-  for (std::size_t i = 1; i < std::size(kNewColumns); ++i) run_statement(kNewColumns[i]);
+  for (const std::string& statement : model_column_statements()) run_statement(statement);
 }
 
 void reindex() { qvidx1(); }

@@ -16,6 +16,8 @@ void qvidx1();
 // The model version's new columns of the tables that the table steps create (USUARI,
 // PREFCO, CDOCUM): a creation adds them between the tables and the indexes.
 void add_model_columns();
+// The statements of add_model_columns, in order.
+std::vector<std::string> model_column_statements();
 
 // The copy-model request: when "QV_CMDL.DBF" exists, backs "menu.exe" and "menu.qsd" up,
 // fills the table with the two model numbers and copies it to "CPYMDL.DAT".

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "datastore/datastore_object.h"
 #include "platform/desktop/errors.h"
 #include "platform/qvdata/qvdata.h"
 #include "platform/qvdata/session.h"
@@ -48,6 +49,7 @@ void reset_run() {
   tables::close_all();
   tables::set_hide_deleted(false);
   QV_DB_End();
+  clear_hconn_registry();
   qvdata::set_session_factory(nullptr);
   shared() = SharedVars{};
   desktop::clear_error_hook();
