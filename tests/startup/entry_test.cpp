@@ -7,6 +7,7 @@
 #include "startup/entry.h"
 #include "startup/saved_vars.h"
 #include "startup/shared.h"
+#include "tests/startup/run_support.h"
 #include "tests/support/work_dir.h"
 
 namespace {
@@ -73,15 +74,9 @@ TEST(SavedVars, RestoresOverTheRunSettingsAndKeepsTheRest) {
 class UnattendedStart : public testing::Test {
  protected:
   int run() {
-    testing::internal::CaptureStdout();
-    int status = -1;
-    try {
-      status = menu("-NOGUI");
-    } catch (const desktop::ProgramEnd& end) {
-      status = end.status;
-    }
-    output = testing::internal::GetCapturedStdout();
-    return status;
+    const auto result = testing_support::run_unattended();
+    output = result.output;
+    return result.status;
   }
 
   testing_support::WorkDir dir;
@@ -93,7 +88,7 @@ class UnattendedStart : public testing::Test {
 TEST_F(UnattendedStart, ConnectsRunsTheWindowAndDisconnects) {
   dir.use_sqlite();
   EXPECT_EQ(run(), desktop::status::kRefused);  // nothing to reorganise here
-  EXPECT_EQ(output, "No existen especificaciones de reorganizacion\n");
+  EXPECT_EQ(output, "No existen especificaciones de reorganizacion\nReorganizacion no ompletada\n");
   EXPECT_FALSE(shared().qvconnected);
   EXPECT_TRUE(dialogs.shown().empty());
 }
@@ -102,14 +97,14 @@ TEST_F(UnattendedStart, TheCompletionTextFollowsTheCopyModelRequestFile) {
   dir.use_sqlite();
   dir.write("CPYMDL.DAT", "    1\n    4\n");  // left by an earlier run
   run();
-  EXPECT_EQ(output, "No existen especificaciones de reorganizacion\nQVReorgOk\n");
+  EXPECT_EQ(output, "No existen especificaciones de reorganizacion\nReorganizacion no ompletada\nQVReorgOk\n");
 }
 
 TEST_F(UnattendedStart, SavedVariablesChooseTheCreationAndItsTexts) {
   dir.use_sqlite();
   dir.write("QV_posky.DAT", "qv_mnu_fil = \"MCREDB\"\nqv_msgl = \"eng\"\n");
   EXPECT_EQ(run(), desktop::status::kRefused);  // no CREATE.QSD here
-  EXPECT_EQ(output, "No creation specifications found\n");
+  EXPECT_EQ(output, "No creation specifications found\nCreate not completed\n");
 }
 
 TEST_F(UnattendedStart, AConnectionThatFailsAbortsBeforeAnyWindow) {

@@ -45,6 +45,17 @@ std::string WorkDir::read(const std::string& name) const {
 
 bool WorkDir::exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
 
+short open_default_datastore() {
+  short init = 0;
+  QV_DB_Init(init);
+  short h = -1;
+  if (QV_DB_Declare_Conn("Default", 1) != 0 || QV_DB_ConnSetDSName("Default", "ulksql") != 0 ||
+      QV_DB_ConnSetConnData("Default", ";trusted_connection=yes;;") != 0 || QV_DB_Connect("Default", h) != 0 ||
+      QV_DB_OpenConnection(h) != 0)
+    return -1;
+  return h;
+}
+
 void reset_run() {
   tables::close_all();
   tables::set_hide_deleted(false);

@@ -29,6 +29,10 @@ class WorkDir {
   std::filesystem::path previous_;
 };
 
+// Declares the datastore "Default" on the data source "ulksql", connects and opens it
+// through the data-access library alone; returns the handle, -1 when it failed.
+short open_default_datastore();
+
 // Puts the shared variables, the data-access library and the hooks back as a new run
 // finds them.
 void reset_run();

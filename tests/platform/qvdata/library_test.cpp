@@ -10,17 +10,9 @@ namespace {
 
 class Library : public testing::Test {
  protected:
-  // Declares "Default" on "ulksql" and opens it; returns the handle.
   short open_default() {
-    short init = 0;
-    QV_DB_Init(init);
-    EXPECT_EQ(QV_DB_Declare_Conn("Default", 1), 0);
-    EXPECT_EQ(QV_DB_ConnSetDSName("Default", "ulksql"), 0);
-    EXPECT_EQ(QV_DB_ConnSetConnData("Default", ";trusted_connection=yes;;"), 0);
-    short h = -1;
-    EXPECT_EQ(QV_DB_Connect("Default", h), 0);
+    const short h = testing_support::open_default_datastore();
     EXPECT_GE(h, 0);
-    EXPECT_EQ(QV_DB_OpenConnection(h), 0);
     return h;
   }
 
