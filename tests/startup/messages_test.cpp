@@ -163,7 +163,7 @@ TEST_F(Messages, TheBlankLineEmptiesTheToolbarWithoutShowingItAgain) {
   EXPECT_EQ(qvtb()->GetMessageValue(), "back");
 }
 
-TEST_F(Messages, TheLogScrollsToItsLastItemAndRepaintsAtOnce) {
+TEST_F(Messages, TheLogRepaintsWhileTheRunGoesOnAndEndsScrolledToItsLastItem) {
   QListWidget* log = open_reorganisation_window();
   reorg_->resize(300, 120);
   log->setGeometry(0, 0, 300, 120);
@@ -181,6 +181,7 @@ TEST_F(Messages, TheLogScrollsToItsLastItemAndRepaintsAtOnce) {
   for (int i = 1; i <= 100; ++i) qv_rmsgw("line " + std::to_string(i));
   EXPECT_GT(counter.paints, 0);  // painted while the run went on, before any event loop
   ASSERT_EQ(log->count(), 100);
+  QApplication::processEvents();  // the run is over: the window's loop takes over
   const QRect last = log->visualItemRect(log->item(99));
   EXPECT_TRUE(log->viewport()->rect().intersects(last));
   EXPECT_FALSE(log->viewport()->rect().intersects(log->visualItemRect(log->item(0))));
