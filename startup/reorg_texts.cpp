@@ -2,23 +2,11 @@
 
 #include <map>
 
+#include "startup/localized.h"
+
 namespace {
 
-struct Texts {
-  const char* spa;
-  const char* por;
-  const char* ita;
-  const char* eng;
-};
-
-std::string pick(const Texts& t, const std::string& language) {
-  if (language == "spa") return t.spa;
-  if (language == "por") return t.por;
-  if (language == "ita") return t.ita;
-  return t.eng;
-}
-
-const std::map<std::string, Texts> kCaptions = {
+const std::map<std::string, Localized> kCaptions = {
     {"winTitle", {"Reorganizacion Qavoren", "Reorganizacao Qavoren", "Riorganizzazione Qavoren", "Qavoren Reorganization"}},
     {"createOk", {"Creacion completa", "Criacao terminada", "Creazione ultimata", "Create complete"}},
     {"createFail", {"Creacion no completada", "Criacao nao terminada", "Creazione non ultimata", "Create not completed"}},
@@ -26,7 +14,7 @@ const std::map<std::string, Texts> kCaptions = {
     {"reorgFail", {"Reorganizacion no ompletada", "Reorganizacao nao terminada", "Riorganizzazione non ultimata", "Reorganization not completed"}},
 };
 
-const std::map<ReorgLine, Texts> kLines = {
+const std::map<ReorgLine, Localized> kLines = {
     {ReorgLine::no_reorganisation,
      {"No existen especificaciones de reorganizacion", "Nao existem especificacoes de reorganizacao",
       "Non esistono specifiche di riorganizzazione", "There are no reorganization specifications"}},
@@ -51,7 +39,7 @@ const std::map<ReorgLine, Texts> kLines = {
 
 std::string reorgText(const std::string& language, const std::string& id) {
   const auto it = kCaptions.find(id);
-  return it == kCaptions.end() ? "QV message not found!!" : pick(it->second, language);
+  return it == kCaptions.end() ? "QV message not found!!" : in_language(it->second, language);
 }
 
-std::string reorg_line(const std::string& language, ReorgLine line) { return pick(kLines.at(line), language); }
+std::string reorg_line(const std::string& language, ReorgLine line) { return in_language(kLines.at(line), language); }
