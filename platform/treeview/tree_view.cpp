@@ -123,12 +123,13 @@ void TreeView::load() {
 }
 
 void TreeView::refresh() {
-  apply_measures();
+  if (applied_ != measures) apply_measures();
   update();
 }
 
 void TreeView::apply_measures() {
   const Measures& m = measures;
+  applied_ = m;
   QPalette colours = palette();
   for (const auto role : {QPalette::Window, QPalette::Base, QPalette::AlternateBase})
     colours.setColor(role, m.backcolor);

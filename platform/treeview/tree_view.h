@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QString>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct Measures {
   int offsetfirstoption = 10;  // between the title band and the first row
   int offsetoption = 30;       // how far each level stands right of the one above it
   int textdisplacement = 20;   // from the left of a node's image to the start of its text
+
+  friend bool operator==(const Measures&, const Measures&) = default;
 };
 
 struct Node {
@@ -79,7 +82,7 @@ class TreeView : public QWidget {
   std::string current_key() const;
   // The keys of the rows that show, top to bottom (the nodes inside closed sub-menus left out).
   std::vector<std::string> shown_keys() const;
-  // True iff the first shown node of that key is an open sub-menu.
+  // True iff the first node of that key is an open sub-menu.
   bool is_open(const std::string& key) const;
   // The number of the image that the first node of that key shows now; -1 when none does.
   int shown_image(const std::string& key) const;
@@ -103,6 +106,7 @@ class TreeView : public QWidget {
   std::string title_;
   std::vector<Node> nodes_;
   std::vector<QTreeWidgetItem*> items_;  // the shown item of each node, after load()
+  std::optional<Measures> applied_;      // the measures that the widgets show
   QFont font_;
   QLabel* title_label_;
   QTreeWidget* tree_;
