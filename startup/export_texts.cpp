@@ -2,16 +2,11 @@
 
 #include <map>
 
+#include "startup/localized.h"
+
 namespace {
 
-struct Texts {
-  const char* spa;
-  const char* por;
-  const char* ita;
-  const char* eng;
-};
-
-const std::map<ExportText, Texts> kTexts = {
+const std::map<ExportText, Localized> kTexts = {
     {ExportText::title, {"Exportar Aplicacion", "Exportar Aplicacao", "Esporta [l'applicazione]", "Export Aplication"}},
     {ExportText::copies,
      {"Este proceso copia los programas generados por QAVOREN para otro directorio",
@@ -66,10 +61,4 @@ const std::map<ExportText, Texts> kTexts = {
 
 }  // namespace
 
-std::string export_text(const std::string& language, ExportText id) {
-  const Texts& t = kTexts.at(id);
-  if (language == "spa") return t.spa;
-  if (language == "por") return t.por;
-  if (language == "ita") return t.ita;
-  return t.eng;
-}
+std::string export_text(const std::string& language, ExportText id) { return in_language(kTexts.at(id), language); }
