@@ -1,10 +1,8 @@
 #include "platform/desktop/menu_bar.h"
 
 #include <QAction>
-#include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
-#include <QShortcut>
 
 #include "platform/desktop/errors.h"
 #include "platform/desktop/event_loop.h"
@@ -17,7 +15,6 @@ namespace {
 // What the QMenuBar shows of one pad.
 struct ShownPad {
   QPointer<QMenu> menu;
-  QPointer<QShortcut> shortcut;
   std::vector<QPointer<QAction>> bars;  // one per bar, separators included
 };
 
@@ -39,12 +36,6 @@ QString with_access(const std::string& prompt, char access) {
   return QString::fromStdString(text);
 }
 
-// A key label other than Alt with the access letter, which Qt's mark already gives.
-bool needs_shortcut(const MenuPad& pad) {
-  if (pad.key.empty()) return false;
-  return pad.access == 0 || !values::iequals(values::alltrim(pad.key), std::string("ALT+") + pad.access);
-}
-
 ShownPad show_pad(QMenuBar& bar, const MenuPad& pad) {
   ShownPad shown;
   shown.menu = new QMenu(with_access(pad.prompt, pad.access), &bar);
@@ -63,16 +54,6 @@ ShownPad show_pad(QMenuBar& bar, const MenuPad& pad) {
     }
     shown.bars.push_back(action);
   }
-  if (needs_shortcut(pad)) {
-    const QKeySequence keys(QString::fromStdString(pad.key), QKeySequence::PortableText);
-    if (!keys.isEmpty()) {
-      shown.shortcut = new QShortcut(keys, &main_window());
-      QPointer<QMenu> menu = shown.menu;
-      QObject::connect(shown.shortcut, &QShortcut::activated, shown.shortcut, [menu, &bar] {
-        if (menu) bar.setActiveAction(menu->menuAction());
-      });
-    }
-  }
   return shown;
 }
 
@@ -81,10 +62,8 @@ ShownPad show_pad(QMenuBar& bar, const MenuPad& pad) {
 void refresh() {
   QMenuBar& bar = system_menu_bar();
   bar.clear();
-  for (ShownPad& shown : g_shown) {
-    if (shown.shortcut) shown.shortcut->deleteLater();
+  for (ShownPad& shown : g_shown)
     if (shown.menu) shown.menu->deleteLater();
-  }
   g_shown.clear();
   for (const MenuPad& pad : g_pads) g_shown.push_back(show_pad(bar, pad));
   bar.setHidden(g_pads.empty());

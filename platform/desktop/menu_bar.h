@@ -35,7 +35,8 @@ struct MenuPad {
   std::string name;    // "qvutils"
   std::string prompt;  // "Qavoren"
   char access = 0;     // the letter of the prompt that opens the pad with Alt; 0 for none
-  std::string key;     // the key label that opens the pad, as "ALT+Q"; empty for none
+  std::string key;     // the label of the key that opens the pad, as "ALT+Q" (Qt opens a pad
+                       // with Alt and its access letter)
   std::string popup;   // the name of the pad's popup, "qvutilpup"
   std::vector<PopupBar> bars;  // bar 1 first
 };

@@ -97,14 +97,15 @@ void prompt(QPainter& p) {
 }
 
 void option(QPainter& p) {
-  p.setPen(Qt::NoPen);
+  p.setPen(QPen(kInk, 1));
   p.setBrush(kBlue);
-  QPainterPath arrow;
-  arrow.moveTo(5, 3.5);
-  arrow.lineTo(11.5, 8);
-  arrow.lineTo(5, 12.5);
-  arrow.closeSubpath();
-  p.drawPath(arrow);
+  QPainterPath diamond;
+  diamond.moveTo(8, 3);
+  diamond.lineTo(13, 8);
+  diamond.lineTo(8, 13);
+  diamond.lineTo(3, 8);
+  diamond.closeSubpath();
+  p.drawPath(diamond);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ class MenuForm : public testing::Test {
   void SetUp() override {
     register_programs();
     desktop::restore_default_menu_bar();
+    mainmenu() = nullptr;
   }
   void TearDown() override {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -280,6 +281,25 @@ TEST_F(MenuForm, ClosingTheMainWindowClosesTheMenu) {
   desktop::set_shutdown_hook([] { names::programs().run("QVDestroyAll"); });
   ASSERT_TRUE(run_menu([] { desktop::main_window().close(); }));
   EXPECT_FALSE(desktop::find_form("QVMainForm"));
+}
+
+TEST_F(MenuForm, TheProgramWithoutAnArgumentLoadsTheMenuShowsItAndEndsWhenItCloses) {
+  dir.use_sqlite();
+  dir.write("MREODB.QFM", option("MREODB", "QV_UPGRW", "Reorganise", 1));
+  std::vector<std::string> shown;
+  QTimer escape;
+  QObject::connect(&escape, &QTimer::timeout, [&] {
+    if (!mainmenu() || !mainmenu()->isVisible()) return;
+    escape.stop();
+    shown = mainmenu()->qvtviewobject->shown_keys();
+    QTest::keyClick(tree(), Qt::Key_Escape);
+  });
+  escape.start(5);
+  EXPECT_EQ(menu(std::nullopt), desktop::status::kDone);
+  EXPECT_EQ(shown, (Keys{"QV_UPGRW"}));
+  EXPECT_TRUE(dir.exists("MREODB.QFO"));
+  EXPECT_FALSE(shared().qvconnected);
+  EXPECT_TRUE(dialogs.shown().empty());
 }
 
 }  // namespace
