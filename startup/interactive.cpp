@@ -34,7 +34,8 @@ constexpr UtilityProgram kExportWindows{"QVEXPORTW", "Export"};
 constexpr UtilityProgram kDdeServer{"QVDDESRV", "DDE Server"};
 constexpr UtilityProgram kBuild{"QVBUILD", "Build"};
 constexpr UtilityProgram kExport{"QVEXPORT", "Export"};
-constexpr UtilityProgram kHostMenu{"QVHOSTMNU", "Host Menu"};
+// Bar 4 leads back to the host's own menu: it puts the default menu bar back, the pad gone.
+constexpr const char* kHostMenuPrompt = "Host Menu";
 
 // The box of a program that this installation does not have; the program's name in
 // quotes goes between the two parts.
@@ -78,7 +79,7 @@ std::optional<UtilityPrograms>& utility_programs() {
 }
 
 void register_utility_programs() {
-  for (const UtilityProgram& p : {kBuildWindows, kExportWindows, kDdeServer, kBuild, kExport, kHostMenu}) {
+  for (const UtilityProgram& p : {kBuildWindows, kExportWindows, kDdeServer, kBuild, kExport}) {
     const char* prompt = p.prompt;
     if (!names::programs().contains(p.name)) names::programs().add(p.name, [prompt] { not_available(prompt); });
   }
@@ -104,7 +105,7 @@ void qvutilmenu(const std::string& variant) {
   pad.bars = {runs(&UtilityPrograms::qvcmp, "Build", 'B'),
               runs(&UtilityPrograms::qvexp, "Export", 'E'),
               {.kind = desktop::BarKind::separator},
-              {.prompt = kHostMenu.prompt, .access = 'H', .action = [] { names::programs().run(kHostMenu.name); }}};
+              {.prompt = kHostMenuPrompt, .access = 'H', .action = desktop::restore_default_menu_bar}};
   if (windows) pad.bars.push_back(runs(&UtilityPrograms::qvddesv, "DDE Server", 0));
   desktop::define_pad(std::move(pad));
 }

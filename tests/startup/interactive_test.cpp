@@ -148,7 +148,7 @@ TEST_F(Interactive, ThePadHasItsFifthBarOnlyInTheWindowsVariant) {
 
 TEST_F(Interactive, BarsOfProgramsThatAreNotHereSaySoInTheLanguage) {
   qvutilmenu("windows");
-  for (const int bar : {1, 2, 4, 5}) EXPECT_TRUE(desktop::choose_bar("qvutils", bar)) << bar;
+  for (const int bar : {1, 2, 5}) EXPECT_TRUE(desktop::choose_bar("qvutils", bar)) << bar;
   EXPECT_FALSE(desktop::choose_bar("qvutils", 3)) << "the separator";
   shared().qv_msgl = "spa";
   desktop::choose_bar("qvutils", 1);
@@ -157,12 +157,18 @@ TEST_F(Interactive, BarsOfProgramsThatAreNotHereSaySoInTheLanguage) {
   EXPECT_EQ(texts, (std::vector<std::string>{
                        "The program \"Build\" is not available in this installation",
                        "The program \"Export\" is not available in this installation",
-                       "The program \"Host Menu\" is not available in this installation",
                        "The program \"DDE Server\" is not available in this installation",
                        "El programa \"Build\" no está disponible en esta instalación",
                    }));
   EXPECT_EQ(dialogs_.shown().at(0).style, desktop::box::kOk + desktop::box::kExclamation);
   EXPECT_EQ(desktop::pad_position("qvutils"), 1) << "the pad stays";
+}
+
+TEST_F(Interactive, TheHostMenuBarPutsTheDefaultMenuBarBack) {
+  qvutilmenu("windows");
+  EXPECT_TRUE(desktop::choose_bar("qvutils", 4));
+  EXPECT_EQ(desktop::pad_count(), 0);
+  EXPECT_TRUE(dialogs_.shown().empty());
 }
 
 TEST_F(Interactive, TheBarsRunTheProgramsTheVariablesName) {

@@ -6,6 +6,7 @@
 
 #include "datastore/datastore_object.h"
 #include "platform/desktop/errors.h"
+#include "platform/desktop/menu_bar.h"
 #include "platform/qvdata/qvdata.h"
 #include "platform/qvdata/session.h"
 #include "platform/tables/tables.h"
@@ -65,6 +66,7 @@ void reset_run() {
   shared() = SharedVars{};
   desktop::clear_error_hook();
   desktop::clear_shutdown_hook();
+  desktop::restore_default_menu_bar();
   unsetenv("ODBCINI");
 }
 
