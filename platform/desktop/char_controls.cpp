@@ -14,13 +14,6 @@
 namespace desktop {
 namespace {
 
-QFont qfont_of(const CharFont& font) {
-  QFont f(QString::fromStdString(font.name));
-  f.setPointSize(font.size > 0 ? font.size : 9);
-  f.setBold(font.bold);
-  return f;
-}
-
 // Turns what is typed into capitals as it is typed.
 class CapitalsValidator : public QValidator {
  public:

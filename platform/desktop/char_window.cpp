@@ -18,7 +18,6 @@
 #include "platform/values/text.h"
 
 namespace desktop {
-namespace {
 
 QFont qfont_of(const CharFont& font) {
   QFont f(QString::fromStdString(font.name));
@@ -26,6 +25,8 @@ QFont qfont_of(const CharFont& font) {
   f.setBold(font.bold);
   return f;
 }
+
+namespace {
 
 QColor qcolor_of(const Rgb& c) { return QColor(c.red, c.green, c.blue); }
 

@@ -11,6 +11,7 @@
 // Each window keeps what it holds as a CharSurface, which tests read back.
 #pragma once
 
+#include <QFont>
 #include <QFrame>
 #include <QRectF>
 #include <optional>
@@ -90,6 +91,8 @@ class CharWindow : public QFrame {
 
 enum class Activation { show, no_show };
 
+// The Qt font of a character font.
+QFont qfont_of(const CharFont& font);
 // The pixel size of a character cell of font: its average character width and its height.
 FontMetrics cell_metrics(const CharFont& font);
 // The width of text in font, in average character widths of that font.
