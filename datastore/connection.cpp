@@ -3,6 +3,7 @@
 #include "datastore/protocol.h"
 #include "datastore/qvdatadc.h"
 #include "platform/desktop/errors.h"
+#include "platform/desktop/menu_bar.h"
 #include "platform/qvdata/qvdata.h"
 #include "platform/tables/tables.h"
 #include "platform/values/text.h"
@@ -62,5 +63,6 @@ void qv_csabn(const std::string& message) {
   if (!message.empty()) qv_errmw(message + " Aborting.");
   qv_csend();
   tables::close_all();
+  desktop::restore_default_menu_bar();
   desktop::end_program(desktop::status::kAborted);
 }
