@@ -11,7 +11,7 @@ std::string reorgText(const std::string& language, const std::string& id);
 enum class ReorgLine {
   no_reorganisation,        // the log line when there is no reorganisation to run
   no_creation,              // the log line when there is no creation to run
-  deleting_specifications,  // the log line before the specification files are erased
+  deleting_reorganisation_files,  // the log line before the reorganisation's files are erased
   reorganising,             // the status caption while a reorganisation runs
   creating,                 // the status caption while a creation runs
   no_attribute_table,       // the log line when the attribute table is missing

@@ -140,7 +140,7 @@ void qvReorgWindow::ExecReorg() {
   qv_rpgm2();
   reorgrnm();
   reindex();
-  log(reorg_line(language, ReorgLine::deleting_specifications));
+  log(reorg_line(language, ReorgLine::deleting_reorganisation_files));
   desktop::guard([] { desktop::erase_file("REORGTBL.QSD"); });
   desktop::guard([] { desktop::erase_file("REORGPGM.GEN"); });
   SetCopyModel();

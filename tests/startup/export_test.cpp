@@ -412,7 +412,7 @@ TEST_F(Export, AnExistingTargetIsUsedAsItIs) {
 }
 
 TEST_F(Export, TheFlagsChooseTheCompiledProgramsAndTheMenus) {
-  for (const char* name : {"prog.exe", "spec.qsd", "MREODB.DBM", "lib.FLL", "qv_help.chm"}) work_.write(name, name);
+  for (const char* name : {"prog.exe", "program.qsd", "MREODB.DBM", "lib.FLL", "qv_help.chm"}) work_.write(name, name);
   struct Case {
     bool compiled;
     bool with_menus;

@@ -45,7 +45,7 @@ TEST(ReorgTexts, LogLinesAndProgressCaptionsByLanguage) {
       {ReorgLine::no_creation,
        {"No se encontraron especificaciones de creacion", "Nao se encontraram especificacoes de criacao",
         "Mancano le specifiche per la creazione", "No creation specifications found"}},
-      {ReorgLine::deleting_specifications,
+      {ReorgLine::deleting_reorganisation_files,
        {"Eliminando las especificaciones de reorganizacion", "Eliminando as especificacoes de reorganizacao",
         "Si stanno eliminando le specifiche di riorganizzazione", "Deleting reorganization specifications"}},
       {ReorgLine::reorganising,

@@ -55,7 +55,7 @@ class Reorganise : public testing::Test {
       for (const schema::Table& table : schema::model_tables())
         if (table.name == name) db.execute(schema::create_table_statement(table));
     dir.write("REORGPGM.GEN", "pending\n");
-    dir.write("REORGTBL.QSD", "specification\n");
+    dir.write("REORGTBL.QSD", "reorganisation\n");
     testing_support::write_model_tables();
     register_programs();
   }
@@ -105,7 +105,7 @@ TEST_F(Reorganise, ExecuteBringsTheDatabaseToTheModelAndLogsEveryStep) {
   EXPECT_TRUE(dialogs.shown().empty());
 
   expect_current_version();
-  EXPECT_EQ(dir.read("REORGTBL.exp"), "specification\n");
+  EXPECT_EQ(dir.read("REORGTBL.exp"), "reorganisation\n");
   EXPECT_EQ(dir.read("REORGPGM.exp"), "pending\n");
   EXPECT_FALSE(dir.exists("REORGTBL.QSD"));
   EXPECT_FALSE(dir.exists("REORGPGM.GEN"));
@@ -127,7 +127,7 @@ TEST_F(Reorganise, RefusalsChangeNothing) {
     std::vector<const char*> remove;
     Lines log;
   } cases[] = {
-      {"no specification", {"REORGPGM.GEN", "QV_ATT.DBF"}, {"No existen especificaciones de reorganizacion"}},
+      {"no pending reorganisation", {"REORGPGM.GEN", "QV_ATT.DBF"}, {"No existen especificaciones de reorganizacion"}},
       {"no attribute table", {"QV_ATT.DBF"}, {"El archivo \"QV_ATT\" no existe"}},
   };
   const Lines before = columns("CDOCUM");
