@@ -14,6 +14,7 @@
 #include "platform/utility/utility.h"
 #include "platform/values/text.h"
 #include "platform/values/values.h"
+#include "runtime/qvshellf/qvdclshl.h"
 #include "schema/indexes/indices.h"
 #include "startup/errmw.h"
 #include "startup/error_handler.h"
@@ -57,6 +58,7 @@ ScreenFont screen_font_for(int screen_width) {
 }
 
 void qvincludes() {
+  QVDCLSHL();
   decpki();
 }
 

@@ -1,0 +1,3 @@
+#include "runtime/qvshellf/qvdclshl.h"
+
+void QVDCLSHL() {}
