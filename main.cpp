@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/desktop/dialogs.h"
+#include "platform/desktop/qt_dialogs.h"
 #include "platform/desktop/errors.h"
 #include "platform/desktop/main_window.h"
 #include "startup/entry.h"

@@ -7,8 +7,8 @@
 #include "platform/qvdata/qvdata.h"
 #include "platform/tables/tables.h"
 #include "platform/values/text.h"
-#include "startup/errmw.h"
-#include "startup/shared.h"
+#include "startup/ground/errmw.h"
+#include "startup/ground/shared.h"
 
 namespace {
 

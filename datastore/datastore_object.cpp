@@ -6,7 +6,7 @@
 #include "datastore/qvdatadc.h"
 #include "platform/qvdata/qvdata.h"
 #include "platform/values/text.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include "datastore/error_maps.h"
 #include "platform/desktop/dialogs.h"
 #include "platform/desktop/event_loop.h"
-#include "platform/desktop/main_window.h"
+#include "platform/desktop/window_system.h"
 #include "platform/names/names.h"
 #include "platform/qvdata/qvdata.h"
 #include "platform/values/text.h"
 #include "platform/values/values.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 
 namespace {
 

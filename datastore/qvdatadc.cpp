@@ -1,7 +1,7 @@
 #include "datastore/qvdatadc.h"
 
 #include "platform/values/text.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 
 bool ArrayCollection::SET(const std::string& key, double value) {
   for (std::size_t i = 0; i < vecid.size(); ++i) {

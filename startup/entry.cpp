@@ -16,15 +16,16 @@
 #include "platform/values/values.h"
 #include "runtime/qvshellf/qvdclshl.h"
 #include "schema/indexes/indices.h"
-#include "startup/errmw.h"
+#include "startup/ground/errmw.h"
 #include "startup/error_handler.h"
 #include "startup/export.h"
 #include "startup/interactive.h"
 #include "startup/lock_steps.h"
 #include "startup/main_menu.h"
+#include "startup/messages.h"
 #include "startup/reorg_window.h"
 #include "startup/saved_vars.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ void register_programs() {
 int menu(const std::optional<std::string>& qv_gui) {
   const bool nogui = nogui_requested(qv_gui);
   SharedVars& v = shared();
+  install_message_outputs();
   register_programs();
 
   desktop::set_shutdown_hook([] { names::programs().run("QVDestroyAll"); });

@@ -5,8 +5,9 @@
 #include "platform/desktop/char_window.h"
 #include "platform/desktop/dialogs.h"
 #include "platform/desktop/main_window.h"
+#include "platform/desktop/window_system.h"
 #include "startup/messages.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "platform/desktop/files.h"
 #include "platform/desktop/main_window.h"
 #include "platform/values/text.h"
-#include "startup/errmw.h"
+#include "startup/ground/errmw.h"
 #include "startup/export_texts.h"
 #include "startup/messages.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 
 namespace fs = std::filesystem;
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/values/text.h"
-#include "startup/errmw.h"
+#include "startup/ground/errmw.h"
 #include "startup/export.h"
 #include "startup/export_texts.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 
 namespace fs = std::filesystem;
 

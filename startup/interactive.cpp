@@ -10,11 +10,11 @@
 #include "platform/names/names.h"
 #include "platform/tables/tables.h"
 #include "platform/values/text.h"
-#include "startup/errmw.h"
-#include "startup/localized.h"
+#include "startup/ground/errmw.h"
+#include "startup/ground/localized.h"
 #include "startup/main_menu.h"
 #include "startup/messages.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "schema/tables/table_catalogue.h"
 #include "platform/names/names.h"
 #include "startup/messages.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 
 namespace {
 

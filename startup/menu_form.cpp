@@ -17,7 +17,7 @@
 #include "runtime/qvform/qvtoolbar.h"
 #include "startup/main_menu.h"
 #include "startup/menu_table.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 
 namespace {
 

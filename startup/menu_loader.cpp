@@ -10,7 +10,7 @@
 #include "platform/tables/tables.h"
 #include "platform/values/text.h"
 #include "startup/menu_table.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@
 #include "platform/desktop/main_window.h"
 #include "platform/values/text.h"
 #include "runtime/qvform/qvtoolbar.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 
 namespace {
 
@@ -112,41 +112,58 @@ Pixel screen_pixel() {
 
 }  // namespace
 
-void qv_msgw(const values::Value& value) {
-  const std::string text = values::rtrim(values::value_to_text(value));
-  const std::string top = desktop::window_on_top();
-  if (values::istarts_with(top, kWaitWindow) || values::istarts_with(top, kMessageWindow) ||
-      desktop::find_form(kReorgWindow)) {
-    qv_rmsgw(text);
-    return;
-  }
-  show_on_status_toolbar(text);
-}
+namespace {
 
-void qv_rmsgw(const std::string& text) {
-  const desktop::MainWindow& main = desktop::main_window();
-  const double length = length_of(text);
-  const double column = std::max(0.0, (main.columns() - length) / 2);
-  if (QWidget* window = desktop::find_form(kReorgWindow)) {
-    append_to_log(window, text);
-    return;
-  }
-  const double row = main.rows() / 2.0 - 1;
-  const CharFont font = desktop::output_font();
-  if (!desktop::window_exists(kMessageWindow))
-    define_message_window(row, column, desktop::text_width(text, font) + 4, font);
-  else if (!desktop::window_exists(kWaitWindow) && desktop::window_columns(kMessageWindow) < length + 4)
-    define_message_window(row, column, length + 4, font);
-  desktop::activate_window(kMessageWindow);
-  desktop::write_line(" " + text);
-}
+// A log found by looking the reorganisation window up: its list "output".
+class WindowLog : public messages::LineSink {
+ public:
+  void add_line(const std::string& text) override { append_to_log(window_, text); }
+  QWidget* window_ = nullptr;
+};
 
-void qvauxwin(const std::string& action) {
-  if (!values::prefix_equals(action, "SET")) {
-    desktop::release_window(kMessageWindow);
-    desktop::release_window(kWaitWindow);
-    return;
+class QtOutputs : public messages::Outputs {
+ public:
+  bool wait_or_message_window_on_top() override {
+    const std::string top = desktop::window_on_top();
+    return values::istarts_with(top, kWaitWindow) || values::istarts_with(top, kMessageWindow);
   }
+
+  messages::LineSink* window_log() override {
+    log_.window_ = desktop::find_form(kReorgWindow);
+    return log_.window_ ? &log_ : nullptr;
+  }
+
+  void one_line(const std::string& text) override {
+    const desktop::MainWindow& main = desktop::main_window();
+    const double length = length_of(text);
+    const double column = std::max(0.0, (main.columns() - length) / 2);
+    const double row = main.rows() / 2.0 - 1;
+    const CharFont font = desktop::output_font();
+    if (!desktop::window_exists(kMessageWindow))
+      define_message_window(row, column, desktop::text_width(text, font) + 4, font);
+    else if (!desktop::window_exists(kWaitWindow) && desktop::window_columns(kMessageWindow) < length + 4)
+      define_message_window(row, column, length + 4, font);
+    desktop::activate_window(kMessageWindow);
+    desktop::write_line(" " + text);
+  }
+
+  void status_toolbar(const std::string& text) override { show_on_status_toolbar(text); }
+
+  void wait_window(bool open) override {
+    if (!open) {
+      desktop::release_window(kMessageWindow);
+      desktop::release_window(kWaitWindow);
+      return;
+    }
+    open_wait_window();
+  }
+
+ private:
+  static void open_wait_window();
+  WindowLog log_;
+};
+
+void QtOutputs::open_wait_window() {
   const desktop::MainWindow& main = desktop::main_window();
   desktop::WindowDefinition wait;
   wait.name = kWaitWindow;
@@ -172,6 +189,16 @@ void qvauxwin(const std::string& action) {
   line.parent = kWaitWindow;
   desktop::define_window(line);  // activated by the first line written there
 }
+
+QtOutputs g_outputs;
+
+// Installed with this file: whatever program holds the Qt output services routes its lines
+// through them.
+[[maybe_unused]] const bool g_installed = (messages::set_outputs(&g_outputs), true);
+
+}  // namespace
+
+void install_message_outputs() { messages::set_outputs(&g_outputs); }
 
 void qv_bordw(double t, double l, double h, double n, const std::string& c, bool f, const std::string& k, int p) {
   const auto [x, y] = screen_pixel();

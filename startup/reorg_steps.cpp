@@ -5,7 +5,7 @@
 #include "platform/names/names.h"
 #include "platform/tables/tables.h"
 #include "startup/messages.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "startup/localized.h"
+#include "startup/ground/localized.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "startup/messages.h"
 #include "startup/reorg_steps.h"
 #include "startup/reorg_texts.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 
 struct SavedVar {
   std::string name;

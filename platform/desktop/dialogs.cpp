@@ -1,14 +1,6 @@
 #include "platform/desktop/dialogs.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QKeyEvent>
-#include <QMessageBox>
-#include <QTimer>
 #include <iostream>
-
-#include "platform/desktop/event_loop.h"
 
 namespace desktop {
 namespace box {
@@ -28,83 +20,28 @@ int default_answer(int style) {
 
 namespace {
 
-QtDialogs g_qt;
-Dialogs* g_current = nullptr;
-
-QMessageBox::Icon icon_of(int style) {
-  switch (style & 0x70) {
-    case box::kStop: return QMessageBox::Critical;
-    case box::kQuestion: return QMessageBox::Question;
-    case box::kExclamation: return QMessageBox::Warning;
-    case box::kInformation: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
-  }
-}
-
-struct Button {
-  QMessageBox::StandardButton button;
-  int answer;
-};
-
-std::vector<Button> buttons_of(int style) {
-  using B = QMessageBox;
-  switch (style & 0x0F) {
-    case box::kOkCancel: return {{B::Ok, box::kAnswerOk}, {B::Cancel, box::kAnswerCancel}};
-    case box::kAbortRetryIgnore:
-      return {{B::Abort, box::kAnswerAbort}, {B::Retry, box::kAnswerRetry}, {B::Ignore, box::kAnswerIgnore}};
-    case box::kYesNoCancel:
-      return {{B::Yes, box::kAnswerYes}, {B::No, box::kAnswerNo}, {B::Cancel, box::kAnswerCancel}};
-    case box::kYesNo: return {{B::Yes, box::kAnswerYes}, {B::No, box::kAnswerNo}};
-    case box::kRetryCancel: return {{B::Retry, box::kAnswerRetry}, {B::Cancel, box::kAnswerCancel}};
-    default: return {{B::Ok, box::kAnswerOk}};
-  }
-}
-
-// Catches the first key press anywhere in the application while it is installed.
-class KeyCatcher : public QObject {
+// Boxes when no window system is there: written to standard error, with their default answer.
+class StandardErrorDialogs : public Dialogs {
  public:
-  int key = key::kNone;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress && key == key::kNone) {
-      const auto* k = static_cast<QKeyEvent*>(event);
-      key = k->key() == Qt::Key_Escape ? key::kEscape
-            : !k->text().isEmpty()     ? k->text().at(0).unicode()
-                                       : k->key();
-      return true;
-    }
-    return QObject::eventFilter(watched, event);
+  int message_box(const std::string& text, const std::string& title, int style) override {
+    std::cerr << title << ": " << text << std::endl;
+    return box::default_answer(style);
   }
+  int wait_key(std::chrono::milliseconds) override { return key::kNone; }
 };
+
+StandardErrorDialogs g_standard_error;
+Dialogs* g_platform = nullptr;
+Dialogs* g_current = nullptr;
 
 }  // namespace
 
-Dialogs& dialogs() { return g_current ? *g_current : g_qt; }
+Dialogs& dialogs() {
+  if (g_current) return *g_current;
+  return g_platform ? *g_platform : g_standard_error;
+}
 void set_dialogs(Dialogs* replacement) { g_current = replacement; }
-
-int QtDialogs::message_box(const std::string& text, const std::string& title, int style) {
-  QMessageBox box(icon_of(style), QString::fromStdString(title), QString::fromStdString(text));
-  const auto buttons = buttons_of(style);
-  for (const auto& b : buttons) box.addButton(b.button);
-  box.setDefaultButton(buttons.front().button);
-  const int chosen = box.exec();
-  for (const auto& b : buttons)
-    if (b.button == chosen) return b.answer;
-  // Closed by its title bar or Escape: the last button (Cancel where there is one).
-  return buttons.back().answer;
-}
-
-int QtDialogs::wait_key(std::chrono::milliseconds timeout) {
-  KeyCatcher catcher;
-  qApp->installEventFilter(&catcher);
-  QElapsedTimer clock;
-  clock.start();
-  while (catcher.key == key::kNone && clock.elapsed() < timeout.count())
-    wait_events(std::chrono::milliseconds(20));
-  qApp->removeEventFilter(&catcher);
-  return catcher.key;
-}
+void set_platform_dialogs(Dialogs* platform) { g_platform = platform; }
 
 int ScriptedDialogs::message_box(const std::string& text, const std::string& title, int style) {
   shown_.push_back({text, title, style});
@@ -120,18 +57,6 @@ int ScriptedDialogs::wait_key(std::chrono::milliseconds) {
   const int next = keys_.front();
   keys_.pop_front();
   return next;
-}
-
-int UnattendedDialogs::message_box(const std::string& text, const std::string& title, int style) {
-  std::cerr << title << ": " << text << std::endl;
-  return box::default_answer(style);
-}
-
-int UnattendedDialogs::wait_key(std::chrono::milliseconds timeout) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < timeout.count()) wait_events(std::chrono::milliseconds(20));
-  return key::kNone;
 }
 
 }  // namespace desktop

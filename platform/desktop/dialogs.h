@@ -1,6 +1,7 @@
 // Everything that shows something to a person and waits for an answer goes through one
-// Dialogs object: the Qt one on a desktop, a scripted one in tests, an unattended one when
-// nobody is there to answer.
+// Dialogs object: the Qt one on a desktop (platform/desktop/qt_dialogs.h), a scripted one in
+// tests, an unattended one when nobody is there to answer. This interface needs no window
+// system, so the layers without windows show their boxes through it too.
 #pragma once
 
 #include <chrono>
@@ -51,17 +52,14 @@ class Dialogs {
   virtual int wait_key(std::chrono::milliseconds timeout) = 0;
 };
 
-// The dialogs in use; Qt's until set_dialogs() installs others.
+// The dialogs in use: those set_dialogs() installed, otherwise the platform's (Qt's, once
+// the application object exists), otherwise boxes written to standard error that take
+// their default answer.
 Dialogs& dialogs();
-// Installs dialogs (not owned); nullptr puts Qt's back.
+// Installs dialogs (not owned); nullptr puts the platform's back.
 void set_dialogs(Dialogs* replacement);
-
-// Real message boxes and key waits with Qt.
-class QtDialogs : public Dialogs {
- public:
-  int message_box(const std::string& text, const std::string& title, int style) override;
-  int wait_key(std::chrono::milliseconds timeout) override;
-};
+// The window system installs its dialogs as the platform's (not owned).
+void set_platform_dialogs(Dialogs* platform);
 
 // For tests: records every box and answers from queues; with an empty queue a box gets
 // its default answer and a key wait returns key::kNone at once.
@@ -87,14 +85,6 @@ class ScriptedDialogs : public Dialogs {
   std::deque<int> keys_;
   std::vector<Shown> shown_;
   int key_waits_ = 0;
-};
-
-// For runs without a person: every box takes its default answer and its title and text go
-// to standard error; a key wait lets the time pass with no key.
-class UnattendedDialogs : public Dialogs {
- public:
-  int message_box(const std::string& text, const std::string& title, int style) override;
-  int wait_key(std::chrono::milliseconds timeout) override;
 };
 
 // Installs a Dialogs object for as long as it lives; for tests.

@@ -11,12 +11,21 @@
 
 #include "platform/desktop/errors.h"
 #include "platform/desktop/event_loop.h"
+#include "platform/desktop/qt_dialogs.h"
+#include "platform/desktop/window_system.h"
 #include "platform/values/text.h"
 
 namespace desktop {
 namespace {
 
 constexpr const char* kReleased = "qv_released";
+
+class QtWindowSystem : public WindowSystem {
+ public:
+  std::string active_window_title() override;
+};
+
+QtWindowSystem g_window_system;
 
 QFont font_of(const std::string& name, int size) {
   QFont font(QString::fromStdString(name));
@@ -39,6 +48,8 @@ void ensure_application() {
   static char name[] = "qvreorg";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);  // lives for the rest of the run
+  set_platform_dialogs(&qt_dialogs());
+  set_window_system(&g_window_system);
 }
 
 FontMetrics measure_font(const std::string& name, int size) {
@@ -94,7 +105,7 @@ MainWindow& main_window() {
   return *window;
 }
 
-std::string active_window_title() {
+std::string QtWindowSystem::active_window_title() {
   ensure_application();
   const QWidget* active = QApplication::activeWindow();
   if (active && active->isVisible() && !active->property(kReleased).toBool())

@@ -46,8 +46,6 @@ class MainWindow : public QMainWindow {
 // The one main window, created on first use (not shown until asked).
 MainWindow& main_window();
 
-// Title of the active output window: the active form's caption, otherwise the main window's.
-std::string active_window_title();
 
 // The top-level form with this object name (any case) that has not been released.
 QWidget* find_form(const std::string& name);

@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "platform/desktop/main_window.h"
-#include "runtime/qvform/idiommode.h"
+#include "runtime/qvform/core/idiommode.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/tables/tables.h"
 #include "schema/indexes/index_step.h"
 #include "schema/tables/create.h"
-#include "startup/messages.h"
+#include "startup/ground/messages.h"
 
 namespace schema {
 namespace {

@@ -3,8 +3,8 @@
 #include "datastore/qvdatadc.h"
 #include "platform/names/names.h"
 #include "schema/tables/table_step.h"
-#include "startup/messages.h"
-#include "startup/shared.h"
+#include "startup/ground/messages.h"
+#include "startup/ground/shared.h"
 
 namespace schema {
 

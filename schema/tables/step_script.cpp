@@ -1,7 +1,7 @@
 #include "schema/tables/step_script.h"
 
 #include "datastore/protocol.h"
-#include "startup/messages.h"
+#include "startup/ground/messages.h"
 
 namespace schema {
 

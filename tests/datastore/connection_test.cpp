@@ -5,7 +5,7 @@
 #include "platform/desktop/dialogs.h"
 #include "platform/desktop/errors.h"
 #include "platform/qvdata/qvdata.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 #include "tests/support/work_dir.h"
 
 namespace {

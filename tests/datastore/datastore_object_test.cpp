@@ -4,7 +4,7 @@
 
 #include "datastore/datastore_object.h"
 #include "platform/qvdata/qvdata.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 #include "tests/support/fake_session.h"
 #include "tests/support/work_dir.h"
 

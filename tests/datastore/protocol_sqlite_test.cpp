@@ -9,7 +9,7 @@
 #include "datastore/protocol.h"
 #include "platform/desktop/dialogs.h"
 #include "platform/desktop/errors.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 #include "tests/support/work_dir.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/desktop/errors.h"
 #include "platform/names/names.h"
 #include "platform/qvdata/qvdata.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 #include "tests/support/fake_session.h"
 #include "tests/support/work_dir.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "runtime/qvform/idiommode.h"
-#include "startup/shared.h"
+#include "runtime/qvform/core/idiommode.h"
+#include "startup/ground/shared.h"
 
 TEST(IdiomMode, NamesTheModesInTheMessageLanguage) {
   struct Case {

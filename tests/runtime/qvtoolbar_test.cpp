@@ -7,7 +7,7 @@
 
 #include "platform/desktop/main_window.h"
 #include "runtime/qvform/qvtoolbar.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/desktop/errors.h"
 #include "startup/entry.h"
 #include "startup/saved_vars.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 #include "tests/startup/run_support.h"
 #include "tests/support/work_dir.h"
 

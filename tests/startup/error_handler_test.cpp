@@ -8,7 +8,7 @@
 #include "platform/desktop/errors.h"
 #include "startup/error_handler.h"
 #include "startup/reorg_window.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 #include "tests/support/work_dir.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/values/text.h"
 #include "runtime/qvform/qvtoolbar.h"
 #include "startup/export.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 #include "tests/support/work_dir.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include "platform/names/names.h"
 #include "startup/interactive.h"
 #include "startup/main_menu.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 #include "tests/support/work_dir.h"
 
 namespace {

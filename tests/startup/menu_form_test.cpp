@@ -21,7 +21,7 @@
 #include "startup/error_handler.h"
 #include "startup/main_menu.h"
 #include "startup/reorg_window.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 #include "tests/startup/menu_testing.h"
 #include "tests/support/work_dir.h"
 

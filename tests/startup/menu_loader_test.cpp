@@ -16,7 +16,7 @@
 #include "startup/error_handler.h"
 #include "startup/menu_loader.h"
 #include "startup/menu_table.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 #include "tests/startup/menu_testing.h"
 #include "tests/support/work_dir.h"
 

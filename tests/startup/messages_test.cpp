@@ -10,7 +10,7 @@
 #include "platform/desktop/main_window.h"
 #include "runtime/qvform/qvtoolbar.h"
 #include "startup/messages.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 
 using desktop::CharWindow;
 

@@ -15,7 +15,7 @@
 #include "schema/tables/table_step.h"
 #include "startup/entry.h"
 #include "startup/reorg_window.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 #include "tests/startup/run_support.h"
 #include "tests/support/sqlite_catalogue.h"
 #include "tests/support/work_dir.h"

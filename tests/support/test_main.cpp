@@ -1,5 +1,6 @@
 // The main of every test program: an application object on Qt's offscreen platform, so
-// that tests of windows and dialogs run without a display.
+// that tests of windows and dialogs run without a display (or, in a program labelled xvfb,
+// on the real X server that DISPLAY names).
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -25,7 +26,8 @@ void keep_odbc_libraries_loaded() {
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   keep_odbc_libraries_loaded();
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Programs labelled xvfb use the display they are given.
+  if (!std::getenv("QV_REAL_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   desktop::ensure_application();
   return RUN_ALL_TESTS();
 }

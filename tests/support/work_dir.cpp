@@ -10,7 +10,7 @@
 #include "platform/qvdata/qvdata.h"
 #include "platform/qvdata/session.h"
 #include "platform/tables/tables.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 
 namespace testing_support {
 

@@ -2,8 +2,6 @@
 // number, each with its progress lines and its two statements per secondary index.
 #include <gtest/gtest.h>
 
-#include <QListWidget>
-#include <QWidget>
 #include <memory>
 
 #include "datastore/connection.h"
@@ -16,7 +14,8 @@
 #include "schema/indexes/indices.h"
 #include "schema/tables/create.h"
 #include "schema/tables/table_step.h"
-#include "startup/shared.h"
+#include "startup/ground/messages.h"
+#include "startup/ground/shared.h"
 #include "tests/support/fake_session.h"
 #include "tests/support/work_dir.h"
 
@@ -108,14 +107,13 @@ TEST_F(Indices, IndicesRunsByNameFromTheMenu) {
 }
 
 // The progress lines of both drivers as the reorganisation window's log receives them
-// (the message routine writes " " as an empty line).
+// (the message routine writes " " as an empty line); here a log of lines and no window.
 TEST_F(Indices, ProgressLinesReachTheReorganisationWindowLog) {
-  desktop::ensure_application();
-  auto window = std::make_unique<QWidget>();
-  window->setObjectName("qvReorgWindow");
-  auto* log = new QListWidget(window.get());
-  log->setObjectName("output");
-  log->setUniformItemSizes(true);  // one line each: keeps adding thousands of rows quick
+  struct Lines : messages::LineSink {
+    void add_line(const std::string& text) override { lines.push_back(text); }
+    std::vector<std::string> lines;
+  } log;
+  messages::set_log(&log);
   names::programs().add("qvlock", [] {});
   names::programs().add("qvdrin", [] {});
 
@@ -132,8 +130,8 @@ TEST_F(Indices, ProgressLinesReachTheReorganisationWindowLog) {
   std::size_t table_lines = expected.size();
   for (const auto& step : schema::model_index_steps()) add_script(schema::index_step_script(step));
 
-  std::vector<std::string> shown;
-  for (int i = 0; i < log->count(); ++i) shown.push_back(log->item(i)->text().toStdString());
+  messages::set_log(nullptr);
+  const std::vector<std::string>& shown = log.lines;
   EXPECT_EQ(table_lines, 2 + 354u);
   EXPECT_EQ(shown.size(), 2 + 354 + 2 * 358 + 2 * 578u);
   EXPECT_EQ(shown, expected);

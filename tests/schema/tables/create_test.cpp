@@ -8,7 +8,7 @@
 #include "platform/names/names.h"
 #include "schema/tables/create.h"
 #include "schema/tables/table_step.h"
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 #include "tests/support/fake_session.h"
 #include "tests/support/work_dir.h"
 

@@ -1,4 +1,4 @@
-#include "startup/localized.h"
+#include "startup/ground/localized.h"
 
 #include "platform/values/text.h"
 

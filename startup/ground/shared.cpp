@@ -1,4 +1,4 @@
-#include "startup/shared.h"
+#include "startup/ground/shared.h"
 
 #include <functional>
 #include <map>

@@ -1,8 +1,8 @@
-#include "runtime/qvform/idiommode.h"
+#include "runtime/qvform/core/idiommode.h"
 
 #include "platform/values/text.h"
-#include "startup/localized.h"
-#include "startup/shared.h"
+#include "startup/ground/localized.h"
+#include "startup/ground/shared.h"
 
 namespace {
 
