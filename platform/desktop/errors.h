@@ -37,6 +37,8 @@ inline constexpr int kExclusiveRequired = 110;  // the operation needs the table
 inline constexpr int kFileReadError = 1104;
 inline constexpr int kFileWriteError = 1105;
 inline constexpr int kTagNotFound = 1683;       // no index tag of that name
+// A date or date-time outside the years 1 to 9999.
+inline constexpr int kInvalidDate = 2034;
 }  // namespace error
 
 class RuntimeError : public std::runtime_error {

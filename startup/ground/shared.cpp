@@ -38,6 +38,7 @@ Setter set_short(short SharedVars::*member) {
 const std::map<std::string, Setter>& setters() {
   static const std::map<std::string, Setter> table = {
       {"QV_GLOBAL_DATE", set(&SharedVars::qv_global_date)},
+      {"QV_HOURS", set(&SharedVars::qv_hours)},
       {"QV_DVC", set(&SharedVars::qv_dvc)},
       {"QV_MDLNUM", set(&SharedVars::qv_mdlnum)},
       {"QV_MDLWRK", set(&SharedVars::qv_mdlwrk)},

@@ -11,6 +11,8 @@
 struct SharedVars {
   // Start-up settings.
   std::string qv_global_date = "BRITISH";
+  // The global clock of date-time texts: 12 for the 12-hour clock, any other number 24 hours.
+  double qv_hours = 24;
   std::string qv_dvc = "SCR";
   double qv_mdlnum = 1;
   double qv_mdlwrk = 4;
