@@ -6,6 +6,7 @@
 #include "platform/desktop/dialogs.h"
 #include "platform/desktop/main_window.h"
 #include "platform/desktop/window_system.h"
+#include "startup/ground/localized.h"
 #include "startup/messages.h"
 #include "startup/ground/shared.h"
 
@@ -20,10 +21,9 @@ constexpr int kIndexRetries = 10;
 constexpr auto kShowTime = std::chrono::seconds(2);
 
 std::string printer_question(const std::string& language) {
-  if (language == "spa") return "Impresora no esta lista. Reintentar/Abortar?";
-  if (language == "por") return "Impressora nao pronta. Retentar/Abortar?";
-  if (language == "ita") return "La stampante non è pronta. Riprova/Annulla?";
-  return "Printer not ready. Retry/Abort?";
+  return in_language({"Impresora no esta lista. Reintentar/Abortar?", "Impressora nao pronta. Retentar/Abortar?",
+                      "La stampante non è pronta. Riprova/Annulla?", "Printer not ready. Retry/Abort?"},
+                     language);
 }
 
 // Shows the text for up to two seconds in the one-line message window (or in the

@@ -15,6 +15,7 @@
 #include "platform/values/text.h"
 #include "platform/values/values.h"
 #include "runtime/qvform/qvtoolbar.h"
+#include "startup/ground/localized.h"
 #include "startup/main_menu.h"
 #include "startup/menu_table.h"
 #include "startup/ground/shared.h"
@@ -56,9 +57,7 @@ std::pair<int, int> menu_images(const std::string& member) {
 
 std::string menu_node_text(const std::string& title, const std::string& type, const std::string& language) {
   if (type != "MN" || !values::alltrim(title).starts_with("MENU MANAGER")) return title;
-  if (language == "spa" || language == "por") return "Menu Principal";
-  if (language == "ita") return "Menu principale";
-  return title;
+  return in_language({"Menu Principal", "Menu Principal", "Menu principale", title.c_str()}, language);
 }
 
 QVMainForm::QVMainForm(const std::string& main_program, const std::string& menu_file) {

@@ -9,6 +9,7 @@
 #include "platform/desktop/wait_message.h"
 #include "platform/tables/tables.h"
 #include "platform/values/text.h"
+#include "startup/ground/localized.h"
 #include "startup/menu_table.h"
 #include "startup/ground/shared.h"
 
@@ -38,9 +39,7 @@ bool being_loaded(const std::string& group) {
 }
 
 std::string loading_text(const std::string& language) {
-  if (language == "spa") return "Cargando menu...";
-  if (language == "por") return "Carregando o menu...";
-  return "Loading menu...";
+  return in_language({"Cargando menu...", "Carregando o menu...", "Loading menu...", "Loading menu..."}, language);
 }
 
 // The working directory's files whose names end in ".QFM" (any case).

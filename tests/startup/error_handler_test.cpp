@@ -75,7 +75,9 @@ TEST_F(ErrorHandler, APrinterThatIsNotReadyAsksInTheLanguageAndAEndsTheProgram) 
   } cases[] = {{"spa", "Impresora no esta lista. Reintentar/Abortar?"},
                {"por", "Impressora nao pronta. Retentar/Abortar?"},
                {"ita", "La stampante non è pronta. Riprova/Annulla?"},
-               {"eng", "Printer not ready. Retry/Abort?"}};
+               {"eng", "Printer not ready. Retry/Abort?"},
+               {"spanish", "Impresora no esta lista. Reintentar/Abortar?"},  // a code that begins with one
+               {"italiano", "La stampante non è pronta. Riprova/Annulla?"}};
   for (const auto& c : cases) {
     shared().qv_msgl = c.language;
     auto* window = new qvReorgWindow("spa", "REO");

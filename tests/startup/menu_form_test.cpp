@@ -121,7 +121,9 @@ TEST(MenuNodeText, TheRootTitleFollowsTheLanguage) {
   } cases[] = {{"MENU MANAGER", "MN", "spa", "Menu Principal"},  {"MENU MANAGER", "MN", "por", "Menu Principal"},
                {"MENU MANAGER", "MN", "ita", "Menu principale"}, {"MENU MANAGER", "MN", "eng", "MENU MANAGER"},
                {"MENU MANAGER 2  ", "MN", "spa", "Menu Principal"}, {"MENU MANAGER", "  ", "spa", "MENU MANAGER"},
-               {"Menu Manager", "MN", "spa", "Menu Manager"},    {"Other", "MN", "ita", "Other"}};
+               {"Menu Manager", "MN", "spa", "Menu Manager"},    {"Other", "MN", "ita", "Other"},
+               {"MENU MANAGER", "MN", "spanish", "Menu Principal"}, {"MENU MANAGER", "MN", "porx", "Menu Principal"},
+               {"MENU MANAGER", "MN", "italiano", "Menu principale"}};
   for (const Case& c : cases)
     EXPECT_EQ(menu_node_text(c.title, c.type, c.language), c.shown) << c.title << " " << c.language;
 }

@@ -183,7 +183,9 @@ TEST_F(MenuLoader, ElevenMenuTextsShowTheBusyWindowInTheLanguageTenDoNot) {
                {11, "spa", "Cargando menu..."},
                {11, "por", "Carregando o menu..."},
                {11, "ita", "Loading menu..."},
-               {11, "eng", "Loading menu..."}};
+               {11, "eng", "Loading menu..."},
+               {11, "spanish", "Cargando menu..."},
+               {11, "portugues", "Carregando o menu..."}};
   for (const Case& c : cases) {
     testing_support::WorkDir case_dir;
     shared().qv_msgl = c.language;
