@@ -106,6 +106,10 @@ int menu(const std::optional<std::string>& qv_gui) {
   v.qv_mnu_tit = "Produccion";
   v.qv_curr_main = "MENU";
 
+  // Input fields are drawn without borders (CharRead's fields have none); numbers are
+  // shown with the point ".", whatever the user's settings.
+  if (values::decimal_point() != '.') values::set_decimal_point('.', ',');
+
   v.qv_nsoaperr = 0;
   v.qv_ssoaperrmsg.clear();
   v.qv_nlocread = 0;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/values/text.h"
+#include "platform/values/values.h"
 
 namespace {
 
@@ -40,9 +41,7 @@ bool parse_value(const std::string& text, SavedValue& value, std::string& why) {
     value = upper == ".T.";
     return true;
   }
-  char* end = nullptr;
-  const double number = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() && values::blank(end) && std::isfinite(number)) {
+  if (double number = 0; values::plain_text_number(text, number)) {
     value = number;
     return true;
   }

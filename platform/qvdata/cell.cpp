@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/values/text.h"
+#include "platform/values/values.h"
 
 namespace qvdata {
 namespace {
@@ -38,11 +39,7 @@ std::string real_text(double n) {
 
 // The number a text holds, blanks around it allowed; nothing else.
 bool text_number(std::string_view text, double& out) {
-  const std::string t = values::alltrim(text);
-  if (t.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(t.c_str(), &end);
-  return end == t.c_str() + t.size() && std::isfinite(out);
+  return values::plain_text_number(values::alltrim(text), out);
 }
 
 // Exactly n digits at text[at].

@@ -340,10 +340,10 @@ void encode(const Descriptor& d, const Value& value, std::string& record) {
       const auto* n = std::get_if<double>(&value);
       if (!n) mismatch(d, "a number");
       const double v = *n == 0 ? 0.0 : *n;
-      const std::string text = values::number_to_text(v, d.field.width, d.field.decimals);
+      const std::string text = values::number_to_plain_text(v, d.field.width, d.field.decimals);
       if (text.size() != width || text.find('*') != std::string::npos)
         desktop::raise(desktop::error::kNumericOverflow,
-                       "Numeric overflow: " + values::alltrim(values::number_to_text(v, 30, d.field.decimals)) +
+                       "Numeric overflow: " + values::alltrim(values::number_to_plain_text(v, 30, d.field.decimals)) +
                            " does not fit field \"" + d.field.name + "\".");
       std::memcpy(out, text.data(), width);
       return;

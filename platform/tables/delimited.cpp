@@ -6,6 +6,7 @@
 #include "platform/desktop/errors.h"
 #include "platform/values/cp1252.h"
 #include "platform/values/text.h"
+#include "platform/values/values.h"
 
 namespace tables {
 namespace {
@@ -43,8 +44,10 @@ std::string store(const dbf::Descriptor& d, const DelimitedValue& v, std::string
       if (text.empty()) return {};
       if (!number_text(text) || (d.field.type == FieldType::integer && text.find('.') != std::string::npos))
         return shown() + " is not a number";
+      double number = 0;
+      values::plain_text_number(text, number);
       try {
-        dbf::encode(d, std::strtod(text.c_str(), nullptr), record);
+        dbf::encode(d, number, record);
       } catch (const desktop::RuntimeError&) {
         return shown() + " does not fit";
       }

@@ -110,7 +110,7 @@ std::string fixed_width(const dbf::Descriptor& d, const std::string& record) {
   const std::string_view bytes = std::string_view(record).substr(d.offset, static_cast<std::size_t>(d.field.width));
   switch (d.field.type) {
     case FieldType::integer:
-      return values::number_to_text(std::get<double>(dbf::decode(d, record)), 11, 0);
+      return values::number_to_plain_text(std::get<double>(dbf::decode(d, record)), 11, 0);
     case FieldType::datetime: {
       const auto t = std::get<values::DateTime>(dbf::decode(d, record));
       if (t.empty()) return std::string(14, ' ');

@@ -86,7 +86,7 @@ std::string KeyMaker::key(std::string_view record) const {
       default: {
         const double v = std::get<double>(dbf::decode(p.field, record));
         piece = p.natural ? ordered_bytes(v)
-                          : values::number_to_text(v == 0 ? 0.0 : v, static_cast<int>(p.width),
+                          : values::number_to_plain_text(v == 0 ? 0.0 : v, static_cast<int>(p.width),
                                                    f.type == FieldType::integer ? 0 : f.decimals);
       }
     }

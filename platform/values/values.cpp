@@ -1,7 +1,11 @@
 #include "platform/values/values.h"
 
+#include <algorithm>
+#include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "platform/values/text.h"
 
@@ -47,13 +51,53 @@ std::string datetime_to_text(const DateTime& value) {
          two(value.second);
 }
 
+namespace {
+std::optional<char> g_point, g_separator;
+}  // namespace
+
+char decimal_point() {
+  if (g_point) return *g_point;
+  const char* point = std::localeconv()->decimal_point;
+  return point && *point ? *point : '.';
+}
+
+char thousands_separator() {
+  if (g_separator) return *g_separator;
+  const char* separator = std::localeconv()->thousands_sep;
+  return separator ? *separator : '\0';
+}
+
+void set_decimal_point(char point, char separator) {
+  g_point = point;
+  g_separator = separator;
+}
+
+std::string number_to_plain_text(double number, int width, int decimals) {
+  const auto stars = std::string(static_cast<std::size_t>(std::max(width, 0)), '*');
+  if (!std::isfinite(number)) return stars;
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, number, std::chars_format::fixed, std::clamp(decimals, 0, 30));
+  if (r.ec != std::errc()) return stars;
+  std::string text(buf, r.ptr);
+  if (static_cast<int>(text.size()) > width) return stars;
+  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+
 std::string number_to_text(double number, int width, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, number);
-  std::string text = buf;
-  if (static_cast<int>(text.size()) > width || !std::isfinite(number))
-    return std::string(static_cast<std::size_t>(width), '*');
+  std::string text = number_to_plain_text(number, width, decimals);
+  if (const char point = decimal_point(); point != '.') std::replace(text.begin(), text.end(), '.', point);
   return text;
+}
+
+bool plain_text_number(std::string_view text, double& out) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
+  double v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
 }
 
 std::string value_to_text(const Value& value) {

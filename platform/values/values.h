@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace values {
@@ -45,9 +46,24 @@ std::string date_to_text(const Date& date);
 // The date text, a blank and "hh:mm:ss"; blanks in the same shape for the empty date-time.
 std::string datetime_to_text(const DateTime& value);
 
-// The number right-aligned in width characters with the given decimals; asterisks when
-// it does not fit. number_to_text(5, 10, 2) is "      5.00".
+// The decimal point of the numbers shown as text: the environment's (the C library's
+// numeric locale, which the application object takes from the user's settings) until
+// set_decimal_point sets the platform's own.
+char decimal_point();
+// The thousands separator set with the decimal point; the environment's until then.
+char thousands_separator();
+void set_decimal_point(char point, char separator);
+
+// The number right-aligned in width characters with the given decimals and the decimal
+// point in force; asterisks when it does not fit. number_to_text(5, 10, 2) is "      5.00".
 std::string number_to_text(double number, int width = 10, int decimals = 2);
+// The same with the point ".", whatever is in force: the form of numbers in files, keys
+// and statements.
+std::string number_to_plain_text(double number, int width = 10, int decimals = 2);
+// Reads a number written with the point "." (an optional sign, digits, an optional
+// fraction and exponent), blanks around it allowed; false for anything else, whatever the
+// decimal point in force.
+bool plain_text_number(std::string_view text, double& out);
 
 // The text form of any value: dates and date-times by the date format in force,
 // numbers ten wide with two decimals, texts unchanged.

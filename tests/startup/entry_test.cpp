@@ -2,8 +2,11 @@
 // whole unattended start through the real embedded database.
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "platform/desktop/dialogs.h"
 #include "platform/desktop/errors.h"
+#include "platform/values/values.h"
 #include "startup/entry.h"
 #include "startup/saved_vars.h"
 #include "startup/ground/shared.h"
@@ -105,6 +108,25 @@ TEST_F(UnattendedStart, SavedVariablesChooseTheCreationAndItsTexts) {
   dir.write("QV_posky.DAT", "qv_mnu_fil = \"MCREDB\"\nqv_msgl = \"eng\"\n");
   EXPECT_EQ(run(), desktop::status::kRefused);  // no CREATE.QSD here
   EXPECT_EQ(output, "No creation specifications found\nCreate not completed\n");
+}
+
+// Under the users' own comma locale the start-up sets the point ".": shown numbers, and a
+// saved fractional setting, read as everywhere else.
+TEST_F(UnattendedStart, ACommaLocaleLeavesThePointOfNumbers) {
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  if (!std::setlocale(LC_NUMERIC, "es_ES.UTF-8")) GTEST_SKIP() << "the locale es_ES.UTF-8 is not installed";
+  struct Restore {
+    std::string locale;
+    ~Restore() { std::setlocale(LC_NUMERIC, locale.c_str()); }
+  } restore{before};
+  values::set_decimal_point(',', '.');  // what a comma locale gives before the start-up
+
+  dir.use_sqlite();
+  dir.write("QV_posky.DAT", "qv_lock_bound = 0.5\n");
+  run();
+  EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown()[0].text;
+  EXPECT_EQ(shared().qv_lock_bound, 0.5);
+  EXPECT_EQ(values::number_to_text(5), "      5.00");
 }
 
 TEST_F(UnattendedStart, AConnectionThatFailsAbortsBeforeAnyWindow) {

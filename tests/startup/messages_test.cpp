@@ -29,6 +29,7 @@ class Messages : public testing::Test {
     release_qvtb();
     shared() = SharedVars{};
     values::set_date_order(values::DateOrder::american);
+    values::set_decimal_point('.', ',');  // as the start-up does
     QApplication::processEvents();
   }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 #include "platform/values/cp1252.h"
 #include "platform/values/text.h"
 #include "platform/values/values.h"
@@ -7,6 +10,7 @@
 using namespace values;
 
 TEST(NumberToText, RightAlignedWithTwoDecimals) {
+  set_decimal_point('.', ',');  // as the program's start-up does
   struct Case {
     double number;
     const char* text;
@@ -14,6 +18,34 @@ TEST(NumberToText, RightAlignedWithTwoDecimals) {
                {123456789, "**********"}};
   for (const auto& c : cases) EXPECT_EQ(number_to_text(c.number), c.text) << c.number;
   EXPECT_EQ(number_to_text(-1, 10, 0), "        -1");
+}
+
+// The user's own settings (a comma locale) decide the point of shown numbers until the
+// program sets its own; numbers in files, keys and statements always keep the point ".".
+TEST(NumberToText, ACommaLocaleChangesOnlyTheShownNumbers) {
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  if (!std::setlocale(LC_NUMERIC, "es_ES.UTF-8")) GTEST_SKIP() << "the locale es_ES.UTF-8 is not installed";
+  struct Restore {
+    std::string locale;
+    ~Restore() { std::setlocale(LC_NUMERIC, locale.c_str()); }
+  } restore{before};
+
+  EXPECT_EQ(number_to_plain_text(5), "      5.00");
+  EXPECT_EQ(number_to_plain_text(-0.125, 8, 3), "  -0.125");
+  double n = 0;
+  EXPECT_TRUE(plain_text_number(" 0.5 ", n));
+  EXPECT_EQ(n, 0.5);
+  EXPECT_TRUE(plain_text_number("+2.5e1", n));
+  EXPECT_EQ(n, 25);
+  for (const char* bad : {"0,5", "", " ", "1.2.3", "+-1", "inf", "nan", "5x"})
+    EXPECT_FALSE(plain_text_number(bad, n)) << "'" << bad << "'";
+
+  set_decimal_point(',', '.');
+  EXPECT_EQ(number_to_text(5), "      5,00");
+  set_decimal_point('.', ',');
+  EXPECT_EQ(number_to_text(5), "      5.00");
+  EXPECT_EQ(decimal_point(), '.');
+  EXPECT_EQ(thousands_separator(), ',');
 }
 
 TEST(DateToText, FollowsTheDateOrderInForce) {
