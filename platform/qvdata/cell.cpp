@@ -246,4 +246,26 @@ std::size_t utf8_prefix(std::string_view text, std::size_t max_bytes) {
   return n;
 }
 
+namespace {
+bool continues(std::string_view text, std::size_t at) {
+  return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+}
+}  // namespace
+
+std::size_t utf8_character_prefix(std::string_view text, std::size_t n) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < n && at < text.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(text[at++]);
+    const int follow = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    for (int k = 0; k < follow && continues(text, at); ++k) ++at;
+  }
+  return at;
+}
+
+std::size_t utf8_characters(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size(); at += utf8_character_prefix(text.substr(at), 1)) ++count;
+  return count;
+}
+
 }  // namespace qvdata

@@ -68,5 +68,9 @@ bool utf8_to_utf16(std::string_view text, std::u16string& out);
 std::string utf16_to_utf8(std::u16string_view text);
 // The longest prefix of text, at most max_bytes long, that does not split a UTF-8 sequence.
 std::size_t utf8_prefix(std::string_view text, std::size_t max_bytes);
+// The characters of a UTF-8 text (a byte that is no sequence of its own counts as one).
+std::size_t utf8_characters(std::string_view text);
+// The bytes of the first n characters of a UTF-8 text (all of it when it has fewer).
+std::size_t utf8_character_prefix(std::string_view text, std::size_t n);
 
 }  // namespace qvdata

@@ -1,6 +1,8 @@
 // The data-access library: the values of the current row's columns and of the bound
 // parameters, read and written with their null and length indicators. An indicator of -1
-// (ODBC's SQL_NULL_DATA) means null; otherwise it is the value's whole length in bytes.
+// (ODBC's SQL_NULL_DATA) means null; otherwise it is the value's whole length: in
+// characters for the narrow texts (the platform's texts are single-byte: a buffer of n
+// blanks holds n characters, whatever their UTF-8 form), in bytes for the others.
 // A reader answers kError, with an error on the connection, when there is no current row,
 // the column or parameter does not exist, or the value does not convert; a null leaves a
 // text buffer as it was and sets a number to 0.
@@ -39,9 +41,10 @@ short QV_DB_ColIsNull(short hstmt, short column);
 short QV_DB_SetInt(short hstmt, short parameter, short value, short null_indicator);
 short QV_DB_SetLong(short hstmt, short parameter, int value, short null_indicator);
 short QV_DB_SetDouble(short hstmt, short parameter, double value, short null_indicator);
-// (statement, parameter, text, bytes of it to take (-3, ODBC's SQL_NTS, for all of it),
+// (statement, parameter, text, characters of it to take (-3, ODBC's SQL_NTS, for all of it),
 // null indicator) bytes for a blob; a date "yyyy-mm-dd" or date-time "yyyy-mm-dd
 // hh:mm:ss" for a parameter bound to one
 short QV_DB_SetStr(short hstmt, short parameter, const std::string& text, int length, short null_indicator);
-// (as QV_DB_SetStr, the text in UTF-8; an unbound parameter is bound as wide text)
+// (as QV_DB_SetStr, the length in bytes of the UTF-8 text, never cutting a character in
+// two; an unbound parameter is bound as wide text)
 short QV_DB_SetWideStr(short hstmt, short parameter, const std::string& text, int length, short null_indicator);

@@ -44,19 +44,30 @@ short with_parameter(short hstmt, short number, F&& read) {
   });
 }
 
-// The value as text into the caller's buffer, up to its size (never cutting a UTF-8
-// character in two when whole_characters).
-auto text_reader(std::string& buffer, int& indicator, bool whole_characters) {
-  return [&buffer, &indicator, whole_characters](const Cell& cell, Connection& c) {
+// How a text's length is counted: in characters, as the platform's single-byte texts
+// are, or in the bytes of its UTF-8 form (never cutting a character in two).
+enum class Count { characters, bytes };
+
+// The value as text into the caller's buffer, up to its size.
+auto text_reader(std::string& buffer, int& indicator, Count count) {
+  return [&buffer, &indicator, count](const Cell& cell, Connection& c) {
     if (cell.null) {
       indicator = kNullData;
       return succeed(c);
     }
     const std::string text = qvdata::cell_text(cell);
-    std::size_t n = std::min(buffer.size(), text.size());
-    if (whole_characters) n = qvdata::utf8_prefix(text, n);
-    buffer.replace(0, n, text, 0, n);
     const bool held = cell.kind == CellKind::text || cell.kind == CellKind::bytes || cell.kind == CellKind::file;
+    if (count == Count::characters) {
+      const std::size_t room = qvdata::utf8_characters(buffer);
+      const std::size_t taken = qvdata::utf8_character_prefix(text, room);
+      const std::size_t replaced = qvdata::utf8_character_prefix(buffer, qvdata::utf8_characters(text.substr(0, taken)));
+      buffer.replace(0, replaced, text, 0, taken);
+      const bool whole_text = cell.kind == CellKind::text && static_cast<long long>(text.size()) == cell.length;
+      indicator = as_indicator(held && !whole_text ? cell.length : static_cast<long long>(qvdata::utf8_characters(text)));
+      return succeed(c);
+    }
+    const std::size_t n = qvdata::utf8_prefix(text, std::min(buffer.size(), text.size()));
+    buffer.replace(0, n, text, 0, n);
     indicator = as_indicator(held ? cell.length : static_cast<long long>(text.size()));
     return succeed(c);
   };
@@ -121,32 +132,43 @@ short set(short hstmt, short number, CType writer_type, const Cell& value, short
 }
 
 short set_text(short hstmt, short number, CType writer_type, const std::string& text, int length,
-               short null_indicator) {
+               short null_indicator, Count count) {
   if (length < 0 && length != kNts) {
     return with_statement(hstmt, [](Statement&, Connection& c) {
       return refuse(c, "The length of a text is 0 or more, or -3 for all of it.");
     });
   }
-  const std::size_t n = length == kNts ? text.size() : std::min(text.size(), static_cast<std::size_t>(length));
+  std::size_t n = text.size();
+  if (length != kNts) {
+    const auto wanted = static_cast<std::size_t>(length);
+    bool blob = false;
+    if (const Statement* s = qvdata::detail::lib().statement(hstmt)) {
+      const auto bound = s->params.find(number);
+      blob = bound != s->params.end() && (bound->second.type == CType::bytes || bound->second.type == CType::file);
+    }
+    if (blob) n = std::min(text.size(), wanted);  // a blob's length is in bytes
+    else if (count == Count::characters) n = qvdata::utf8_character_prefix(text, wanted);
+    else n = qvdata::utf8_prefix(text, std::min(text.size(), wanted));
+  }
   return set(hstmt, number, writer_type, Cell::of_text(text.substr(0, n)), null_indicator);
 }
 
 }  // namespace
 
 short QV_DB_GetColStr(short hstmt, short column, std::string& buffer, int& indicator) {
-  return with_column(hstmt, column, text_reader(buffer, indicator, false));
+  return with_column(hstmt, column, text_reader(buffer, indicator, Count::characters));
 }
 
 short QV_DB_GetParmStr(short hstmt, short parameter, std::string& buffer, int& indicator) {
-  return with_parameter(hstmt, parameter, text_reader(buffer, indicator, false));
+  return with_parameter(hstmt, parameter, text_reader(buffer, indicator, Count::characters));
 }
 
 short QV_DB_GetColWideStr(short hstmt, short column, std::string& buffer, int& indicator) {
-  return with_column(hstmt, column, text_reader(buffer, indicator, true));
+  return with_column(hstmt, column, text_reader(buffer, indicator, Count::bytes));
 }
 
 short QV_DB_GetParmWideStr(short hstmt, short parameter, std::string& buffer, int& indicator) {
-  return with_parameter(hstmt, parameter, text_reader(buffer, indicator, true));
+  return with_parameter(hstmt, parameter, text_reader(buffer, indicator, Count::bytes));
 }
 
 short QV_DB_GetColInt(short hstmt, short column, short& value, int& indicator) {
@@ -193,9 +215,9 @@ short QV_DB_SetDouble(short hstmt, short parameter, double value, short null_ind
 }
 
 short QV_DB_SetStr(short hstmt, short parameter, const std::string& text, int length, short null_indicator) {
-  return set_text(hstmt, parameter, CType::text, text, length, null_indicator);
+  return set_text(hstmt, parameter, CType::text, text, length, null_indicator, Count::characters);
 }
 
 short QV_DB_SetWideStr(short hstmt, short parameter, const std::string& text, int length, short null_indicator) {
-  return set_text(hstmt, parameter, CType::wide_text, text, length, null_indicator);
+  return set_text(hstmt, parameter, CType::wide_text, text, length, null_indicator, Count::bytes);
 }

@@ -217,7 +217,10 @@ TEST_F(Statements, TextsAreCutToTheBufferAndTheBindingButTheIndicatorTellsTheWho
                {2, 12, false, "abcd        ", 10},
                {3, 4, true, "añ ", 8},  // é would be cut in two
                {3, 2, true, "a ", 8},
-               {4, 12, true, "añ" + std::string(9, ' '), 8}};
+               {4, 12, true, "añ" + std::string(9, ' '), 8},
+               // The narrow readers count characters, as the platform's single-byte texts do.
+               {3, 3, false, "añé", 4},
+               {3, 6, false, "añé€  ", 4}};
   for (const auto& c : cases) {
     std::string buffer(c.room, ' ');
     int indicator = 0;
@@ -227,6 +230,27 @@ TEST_F(Statements, TextsAreCutToTheBufferAndTheBindingButTheIndicatorTellsTheWho
     EXPECT_EQ(buffer, c.seen) << c.column << " in " << c.room;
     EXPECT_EQ(indicator, c.indicator) << c.column << " in " << c.room;
   }
+}
+
+TEST_F(Statements, ANarrowTextIsCutAfterWholeCharacters) {
+  const short ins = prepared_insert();
+  EXPECT_EQ(QV_DB_SetLong(ins, 1, 1, 0), 0);
+  EXPECT_EQ(QV_DB_SetStr(ins, 7, "Creación", 7, 0), 0);
+  EXPECT_EQ(QV_DB_SetWideStr(ins, 8, "Creación", 7, 0), 0);  // bytes, never half a character
+  ASSERT_EQ(QV_DB_StmtExecute(ins), 0) << first_error(h);
+  short sel = -1;
+  ASSERT_EQ(QV_DB_Declare_Stmt(h, "", "SELECT c, w FROM V", "", sel), 0);
+  ASSERT_EQ(QV_DB_StmtExecute(sel), 0) << first_error(h);
+  ASSERT_EQ(QV_DB_StmtFetchNext(sel), 0) << first_error(h);
+  std::string buffer(7, ' ');
+  int indicator = 0;
+  ASSERT_EQ(QV_DB_GetColStr(sel, 1, buffer, indicator), 0);
+  EXPECT_EQ(buffer, "Creació");
+  EXPECT_EQ(indicator, 7);
+  buffer = std::string(7, ' ');
+  ASSERT_EQ(QV_DB_GetColStr(sel, 2, buffer, indicator), 0);
+  EXPECT_EQ(buffer, "Creaci ");
+  EXPECT_EQ(indicator, 6);
 }
 
 TEST_F(Statements, FetchingFollowsTheResultAndItsCursor) {
