@@ -8,6 +8,7 @@ using qvdata::Connection;
 using qvdata::Diags;
 using qvdata::detail::fail;
 using qvdata::detail::fill;
+using qvdata::detail::fill_blanked;
 using qvdata::detail::lib;
 using qvdata::detail::succeed;
 namespace st = qvdata::status;
@@ -46,8 +47,8 @@ short next_error(Connection& c, short message_length, std::string& message, shor
                  int& native) {
   if (c.next_error >= c.errors.size()) return st::kNoMoreErrors;
   const qvdata::Diag& d = c.errors[c.next_error++];
-  fill(message, message_length, d.message);
-  fill(state, state_length, d.state);
+  fill_blanked(message, message_length, d.message);
+  fill_blanked(state, state_length, d.state);
   native = d.native;
   return st::kOk;
 }

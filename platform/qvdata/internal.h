@@ -13,6 +13,9 @@ inline Library& lib() { return Library::instance(); }
 
 // Writes value into the first length characters of buffer, never past its end.
 void fill(std::string& buffer, short length, const std::string& value);
+// The same, blanking the rest of those characters: an error read into a buffer that held
+// a longer one keeps no tail of it.
+void fill_blanked(std::string& buffer, short length, const std::string& value);
 
 // Leaves diags (one generic error when empty) as the connection's errors; kError.
 short fail(Connection& c, Diags diags);

@@ -13,6 +13,7 @@ namespace st = qvdata::status;
 
 using qvdata::detail::fail;
 using qvdata::detail::fill;
+using qvdata::detail::fill_blanked;
 using qvdata::detail::lib;
 using qvdata::detail::succeed;
 
@@ -22,6 +23,12 @@ void fill(std::string& buffer, short length, const std::string& value) {
   const std::size_t room = std::min<std::size_t>(length < 0 ? 0 : static_cast<std::size_t>(length), buffer.size());
   const std::size_t n = std::min(room, value.size());
   buffer.replace(0, n, value, 0, n);
+}
+
+void fill_blanked(std::string& buffer, short length, const std::string& value) {
+  const std::size_t room = std::min<std::size_t>(length < 0 ? 0 : static_cast<std::size_t>(length), buffer.size());
+  const std::size_t n = std::min(room, value.size());
+  buffer.replace(0, room, value.substr(0, n) + std::string(room - n, ' '));
 }
 
 short fail(Connection& c, Diags diags) {
@@ -168,8 +175,8 @@ short QV_DB_GetFirstConnError(short hconn, short message_length, std::string& me
   if (!c) return st::kBadHandle;
   if (c->errors.empty()) return st::kNoMoreErrors;
   const qvdata::Diag& d = c->errors.front();
-  fill(message, message_length, d.message);
-  fill(state, state_length, d.state);
+  fill_blanked(message, message_length, d.message);
+  fill_blanked(state, state_length, d.state);
   native = d.native;
   c->next_error = 1;
   return st::kOk;

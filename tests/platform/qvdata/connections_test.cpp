@@ -112,6 +112,14 @@ TEST_F(Connections, ErrorsAreReadInTurnFromTheFirst) {
   EXPECT_EQ(next(QV_DB_GetNextConnError), "third/3");
   EXPECT_EQ(next(QV_DB_GetNextConnError), "none");
   EXPECT_EQ(next(QV_DB_GetFirstConnError), "first/1");
+
+  // One buffer read twice: the shorter message leaves no tail of the longer one.
+  std::string message(10, ' '), state(5, ' ');
+  int native = 0;
+  ASSERT_EQ(QV_DB_GetNextConnError(h, 10, message, 5, state, native), 0);
+  ASSERT_EQ(message, "second    ");
+  ASSERT_EQ(QV_DB_GetFirstConnError(h, 10, message, 5, state, native), 0);
+  EXPECT_EQ(message, "first     ");
 }
 
 TEST_F(Connections, AScriptedSessionRefusesStatementsAndTransactionsCleanly) {
