@@ -5,7 +5,7 @@
 
 #include "datastore/connection.h"
 #include "datastore/qvdatadc.h"
-#include "fiscal/xcrypto.h"
+#include "fiscal/xcrypto/decpki.h"
 #include "platform/desktop/dialogs.h"
 #include "platform/desktop/errors.h"
 #include "platform/desktop/files.h"

@@ -1,3 +1,0 @@
-#include "fiscal/xcrypto.h"
-
-void decpki() {}
