@@ -4,34 +4,19 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/report/pages.h"
 #include "platform/values/text.h"
 
 namespace {
-
-struct Paper {
-  int code;
-  double width, height;  // points
-};
-
-constexpr Paper kPapers[] = {
-    {1, 612, 792},  {5, 612, 1008}, {7, 522, 756}, {9, 595, 842},  {11, 421, 595}, {13, 515, 728},
-    {19, 279, 639}, {20, 297, 684}, {27, 312, 624}, {28, 459, 649}, {34, 498, 708}, {37, 279, 540},
-};
 
 int whole(double value) { return static_cast<int>(value); }
 
 }  // namespace
 
 void QVRptPDF::getPaperSize(int code, double& width, double& height, int pagewidth, int pagelength) const {
-  for (const Paper& p : kPapers) {
-    if (p.code == code) {
-      width = p.width;
-      height = p.height;
-      return;
-    }
-  }
-  width = whole(static_cast<double>(pagewidth) / qv_twips_inch * qv_scale_pdflib);
-  height = whole(static_cast<double>(pagelength) / qv_twips_inch * qv_scale_pdflib);
+  const QSizeF points = report::paper_points(code, pagewidth, pagelength);
+  width = points.width();
+  height = points.height();
 }
 
 int QVRptPDF::open(int& qvxpage, int& qvypage, int pagesize, int pagelength, int qvpagewidth) {
