@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop/errors.h"
@@ -14,10 +15,10 @@ namespace {
 std::vector<QEventLoop*> g_loops;
 std::optional<ProgramEnd> g_pending_end;
 
-}  // namespace
+// The main program's loop, by identity; nullptr while it does not run.
+QEventLoop* g_main_loop = nullptr;
 
-void read_events() {
-  QEventLoop loop;
+void run(QEventLoop& loop) {
   g_loops.push_back(&loop);
   if (!g_pending_end) loop.exec();
   g_loops.pop_back();
@@ -27,6 +28,35 @@ void read_events() {
     throw end;
   }
 }
+
+}  // namespace
+
+void read_events() {
+  QEventLoop loop;
+  run(loop);
+}
+
+void read_main_events() {
+  QEventLoop loop;
+  QEventLoop* const outer = std::exchange(g_main_loop, &loop);
+  try {
+    run(loop);
+  } catch (...) {
+    g_main_loop = outer;
+    throw;
+  }
+  g_main_loop = outer;
+}
+
+void clear_main_events() {
+  bool inside = false;
+  for (QEventLoop* loop : g_loops) {
+    if (loop == g_main_loop) inside = true;
+    if (inside) loop->quit();
+  }
+}
+
+bool main_events_running() { return g_main_loop != nullptr; }
 
 void clear_events() {
   if (!g_loops.empty()) g_loops.back()->quit();

@@ -12,6 +12,13 @@ namespace desktop {
 void read_events();
 // Ends the innermost running loop; does nothing when none runs.
 void clear_events();
+// Runs the main program's loop as read_events() runs any loop; clear_main_events()
+// ends it by its identity, whatever loops run inside it.
+void read_main_events();
+// Ends the main program's loop and every loop running inside it; does nothing when the
+// main loop is not running.
+void clear_main_events();
+bool main_events_running();
 // Processes the events that are pending, then returns.
 void do_events();
 // Processes events as they come for the given time, then returns.

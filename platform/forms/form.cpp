@@ -1,0 +1,196 @@
+#include "platform/forms/form.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QResizeEvent>
+#include <algorithm>
+
+#include "platform/desktop/event_loop.h"
+#include "platform/forms/control.h"
+
+namespace forms {
+namespace {
+
+// Open forms, oldest first; the active one is remembered apart.
+std::vector<Form*>& registry() {
+  static std::vector<Form*> forms;
+  return forms;
+}
+Form* g_active = nullptr;
+
+}  // namespace
+
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window), Container(this) {
+  registry().push_back(this);
+  properties_.declare("Name", [this] { return Variant(name_); },
+                      [this](const Variant& v) { SetName(to_text(v)); });
+  properties_.declare("Caption", [this] { return Variant(Caption()); },
+                      [this](const Variant& v) { SetCaption(to_text(v)); });
+}
+
+Form::~Form() {
+  delete_controls();
+  auto& forms = registry();
+  forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+  if (g_active == this) g_active = forms.empty() ? nullptr : forms.back();
+}
+
+void Form::SetName(std::string name) {
+  name_ = std::move(name);
+  setObjectName(QString::fromStdString(name_));
+}
+
+std::string Form::Caption() const { return windowTitle().toStdString(); }
+void Form::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+
+void Form::Create() {
+  if (created_) return;
+  created_ = true;
+  const std::vector<Control*> controls = Controls();
+  for (Control* c : controls) c->raise_event([c] { c->Init(); });
+  raise_event([this] { Init(); });
+}
+
+void Form::Show() {
+  if (released_) return;
+  g_active = this;
+  show();
+  if (!shown_once_) {
+    shown_once_ = true;
+    // Holds Qt's focus on the window itself until the first SetFocus places it.
+    QWidget::setFocus(Qt::OtherFocusReason);
+    raise_event([this] { SetFocus(); });
+  }
+}
+
+void Form::Hide() { hide(); }
+
+void Form::Refresh() {
+  const std::vector<Control*> controls = Controls();
+  for (Control* c : controls) c->raise_event([c] { c->Refresh(); });
+  update();
+}
+
+void Form::Release() {
+  if (released_) return;
+  released_ = true;
+  raise_event([this] { Destroy(); });
+  auto& forms = registry();
+  forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+  if (g_active == this) g_active = forms.empty() ? nullptr : forms.back();
+  hide();
+  deleteLater();
+}
+
+void Form::SetFocus() {
+  std::vector<Control*> order = Controls();
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+  for (Control* c : order)
+    if (can_take_focus(c) && move_focus(c)) return;
+}
+
+bool Form::can_take_focus(const Control* c) const {
+  return c->TabStop() && c->widget()->isEnabled() && !c->widget()->isHidden();
+}
+
+bool Form::move_focus(Control* target) {
+  if (target == nullptr || released_ || !can_take_focus(target)) return false;
+  if (target == focused_) {
+    in_gate_ = true;
+    target->widget()->setFocus(Qt::OtherFocusReason);
+    in_gate_ = false;
+    return true;
+  }
+  Control* old = focused_;
+  if (old != nullptr) {
+    bool valid = true;
+    old->raise_event([&] { valid = old->Valid(); });
+    if (!valid) return false;
+  }
+  bool when = true;
+  target->raise_event([&] { when = target->When(); });
+  if (!when) return false;
+  if (old != nullptr && old == focused_) {
+    focused_ = nullptr;
+    old->raise_event([old] { old->LostFocus(); });
+  }
+  // GotFocus may refuse (a validation failed and moved the focus elsewhere itself), or
+  // release the form.
+  QPointer<QWidget> alive(target->widget());
+  if (!target->raise_event([target] { target->GotFocus(); })) return false;
+  if (!alive || released_) return false;
+  focused_ = target;
+  in_gate_ = true;
+  target->widget()->setFocus(Qt::OtherFocusReason);
+  in_gate_ = false;
+  return true;
+}
+
+void Form::tab_to_next(bool forward) {
+  std::vector<Control*> order = Controls();
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+  if (order.empty()) return;
+  const auto here = std::find(order.begin(), order.end(), focused_);
+  const int n = static_cast<int>(order.size());
+  int i = here == order.end() ? (forward ? -1 : n) : static_cast<int>(here - order.begin());
+  for (int step = 0; step < n; ++step) {
+    i = ((forward ? i + 1 : i - 1) % n + n) % n;
+    Control* c = order[static_cast<std::size_t>(i)];
+    if (c == focused_) return;
+    if (can_take_focus(c)) {
+      move_focus(c);
+      return;
+    }
+  }
+}
+
+bool Form::raise_event(const std::function<void()>& event) {
+  const bool outer = no_default_;
+  no_default_ = false;
+  desktop::dispatch(event);
+  const bool go_on = !no_default_;
+  no_default_ = outer;
+  return go_on;
+}
+
+void Form::focus_entered(Control* control) {
+  if (in_gate_ || control == focused_) return;
+  // Qt moved the focus by itself (the window was activated): put it back where the form
+  // has it.
+  if (focused_ != nullptr)
+    focused_->widget()->setFocus(Qt::OtherFocusReason);
+  else
+    QWidget::setFocus(Qt::OtherFocusReason);
+}
+
+void Form::control_forgotten(Control* control) {
+  if (focused_ == control) focused_ = nullptr;
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (released_) return;
+  if (raise_event([this] { QueryUnload(); })) Release();
+}
+
+void Form::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (shown_once_ && event->spontaneous() && event->oldSize().isValid() && event->oldSize() != event->size())
+    raise_event([this] { Resize(); });
+}
+
+void Form::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !released_) {
+    g_active = this;
+    raise_event([this] { Activate(); });
+  }
+}
+
+std::vector<Form*> open_forms() { return registry(); }
+
+Form* active_form() { return g_active; }
+
+}  // namespace forms

@@ -1,0 +1,52 @@
+// Small controls over Qt widgets that record the events the form raises on them.
+#pragma once
+
+#include <QLineEdit>
+#include <QLabel>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/container.h"
+#include "platform/forms/control.h"
+#include "platform/forms/form.h"
+
+// Every event of every control, as "name.Event".
+inline std::vector<std::string>& event_log() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+class Edit : public QLineEdit, public forms::Control {
+ public:
+  Edit(forms::Container* parent, const std::string& name) : QLineEdit(parent->container_widget()), forms::Control(this, parent, "Textbox") {
+    SetName(name);
+    setGeometry(10, 10 + 30 * parent->ControlCount(), 120, 24);
+    QObject::connect(this, &QLineEdit::textEdited, [this] { user_changed(); });
+  }
+  std::function<bool()> when = [] { return true; };
+  std::function<bool()> valid = [] { return true; };
+  std::function<void(Edit&)> got_focus = [](Edit&) {};
+  bool refuse_keys = false;
+
+  bool When() override { log("When"); return when(); }
+  bool Valid() override { log("Valid"); return valid(); }
+  void GotFocus() override { log("GotFocus"); got_focus(*this); }
+  void LostFocus() override { log("LostFocus"); }
+  void KeyPress(int code, int shift) override {
+    log("KeyPress " + std::to_string(code) + "/" + std::to_string(shift));
+    if (refuse_keys) NoDefault();
+  }
+  void InteractiveChange() override { log("InteractiveChange"); }
+
+ private:
+  void log(const std::string& event) { event_log().push_back(Name() + "." + event); }
+};
+
+class Caption : public QLabel, public forms::Control {
+ public:
+  Caption(forms::Container* parent, const std::string& name) : QLabel(parent->container_widget()), forms::Control(this, parent, "Label") {
+    SetName(name);
+    SetTabStop(false);
+  }
+};
