@@ -5,18 +5,11 @@
 #include "fiscal/xcrypto/namespaces.h"
 #include "fiscal/xcrypto/routines.h"
 #include "fiscal/xcrypto/tokens.h"
+#include "platform/values/text.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace {
-
-std::string trim(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 bool separator(char c) { return c == '/' || c == '\\'; }
 
@@ -36,9 +29,7 @@ std::string xAdenda_file(const std::string& file) {
   // A folder of the path named ACEPTADS, as a whole component.
   for (std::size_t i = 0; i + 9 <= name_start; ++i) {
     if (!separator(out[i]) || !separator(out[i + 9])) continue;
-    std::string component = out.substr(i + 1, 8);
-    std::transform(component.begin(), component.end(), component.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string component = values::upper(out.substr(i + 1, 8));
     if (component == "ACEPTADS") return out.substr(0, i) + out.substr(name_start - 1);
   }
   return out;
@@ -55,9 +46,9 @@ void xAdenda(const std::string& file, const std::string& observations, const std
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
       std::string("<EnvioCFE_entreEmpresas version=\"1.0\" xmlns=\"") + ns::kCfe + "\">",
       "<Caratula version=\"1.0\">",
-      line("RutReceptor", trim(getvalue(gettoken(text, "DocRecep", 1)))),
-      line("RUCEmisor", trim(getvalue(gettoken(text, "RUCEmisor", 1)))),
-      line("Idemisor", trim(getvalue(gettoken(text, "Idemisor", 1)))),
+      line("RutReceptor", values::alltrim(getvalue(gettoken(text, "DocRecep", 1)))),
+      line("RUCEmisor", values::alltrim(getvalue(gettoken(text, "RUCEmisor", 1)))),
+      line("Idemisor", values::alltrim(getvalue(gettoken(text, "Idemisor", 1)))),
       "<CantCFE>1</CantCFE>",
       line("Fecha", getvalue(gettoken(text, "Fecha", 1))),
       line("X509Certificate", getvalue(gettoken(text, "X509Certificate", 1))),

@@ -9,28 +9,15 @@
 #include "fiscal/xcrypto/xtriple.h"
 #include "platform/pki/certificate.h"
 #include "platform/pki/digest.h"
+#include "platform/values/text.h"
 #include "platform/xml/canonical.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace {
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-std::string trim(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 bool ends_in_pem(const std::string& file) {
-  return file.size() >= 3 && lower(file.substr(file.size() - 3)) == "pem";
+  return file.size() >= 3 && values::lower(file.substr(file.size() - 3)) == "pem";
 }
 
 // The text without TAB, CR, apostrophe, circumflex, grave accent and acute accent (U+00B4).
@@ -108,12 +95,14 @@ std::string xCryptoUtils::FindCertificate(const std::string& file, std::string p
   }
   if (now > not_after) return fail("Este Certificado caducó en " + not_after);
 
-  _base = ends_in_pem(file) ? lower(file.substr(0, file.size() - 4)) : lower(trim(file));
+  const bool pem = ends_in_pem(file);
+  _base = values::lower(pem ? file.substr(0, file.size() - 4) : values::alltrim(file));
   std::string pfx_password = password.empty() ? _base : xencripta(password);
   struct Wipe wipe_pfx_password{pfx_password};
 
-  if (ends_in_pem(file)) {
-    privkfile = _base + ".pfx";
+  if (pem) {
+    // The name as given: file names are case-sensitive here, only the password is not.
+    privkfile = file.substr(0, file.size() - 4) + ".pfx";
     if (!std::filesystem::exists(privkfile)) {
       return fail("No se encuentra Archivo de Clave Privada '" + privkfile + "'");
     }
