@@ -51,6 +51,15 @@ int ScriptedDialogs::message_box(const std::string& text, const std::string& tit
   return next;
 }
 
+int ScriptedDialogs::choose(const std::string& title, const std::string& prompt,
+                            const std::vector<std::string>& choices) {
+  offered_.push_back({title, prompt, choices});
+  if (picks_.empty()) return -1;
+  const int next = picks_.front();
+  picks_.pop_front();
+  return next;
+}
+
 int ScriptedDialogs::wait_key(std::chrono::milliseconds) {
   ++key_waits_;
   if (keys_.empty()) return key::kNone;

@@ -50,6 +50,12 @@ class Dialogs {
   virtual int message_box(const std::string& text, const std::string& title, int style) = 0;
   // Waits up to timeout for a key press; returns its code, or key::kNone.
   virtual int wait_key(std::chrono::milliseconds timeout) = 0;
+  // Offers the choices in a list under the prompt; returns the index of the one chosen,
+  // or -1 when none was. Without a person to ask, none is chosen.
+  virtual int choose(const std::string& title, const std::string& prompt, const std::vector<std::string>& choices) {
+    (void)title, (void)prompt, (void)choices;
+    return -1;
+  }
 };
 
 // The dialogs in use: those set_dialogs() installed, otherwise the platform's (Qt's, once
@@ -73,6 +79,16 @@ class ScriptedDialogs : public Dialogs {
 
   int message_box(const std::string& text, const std::string& title, int style) override;
   int wait_key(std::chrono::milliseconds timeout) override;
+  // Records the list and answers the next pick, or -1 when none is queued.
+  int choose(const std::string& title, const std::string& prompt, const std::vector<std::string>& choices) override;
+
+  struct Offered {
+    std::string title;
+    std::string prompt;
+    std::vector<std::string> choices;
+  };
+  void pick(int index) { picks_.push_back(index); }
+  const std::vector<Offered>& offered() const { return offered_; }
 
   void answer(int next) { answers_.push_back(next); }
   void press(int key_code) { keys_.push_back(key_code); }
@@ -85,6 +101,8 @@ class ScriptedDialogs : public Dialogs {
   std::deque<int> keys_;
   std::vector<Shown> shown_;
   int key_waits_ = 0;
+  std::deque<int> picks_;
+  std::vector<Offered> offered_;
 };
 
 // Installs a Dialogs object for as long as it lives; for tests.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
@@ -88,6 +89,17 @@ int QtDialogs::wait_key(std::chrono::milliseconds timeout) {
     wait_events(std::chrono::milliseconds(20));
   qApp->removeEventFilter(&catcher);
   return catcher.key;
+}
+
+int QtDialogs::choose(const std::string& title, const std::string& prompt,
+                      const std::vector<std::string>& choices) {
+  if (choices.empty()) return -1;
+  QStringList items;
+  for (const std::string& c : choices) items << QString::fromStdString(c);
+  bool ok = false;
+  const QString chosen = QInputDialog::getItem(nullptr, QString::fromStdString(title), QString::fromStdString(prompt),
+                                               items, 0, false, &ok);
+  return ok ? static_cast<int>(items.indexOf(chosen)) : -1;
 }
 
 int UnattendedDialogs::message_box(const std::string& text, const std::string& title, int style) {

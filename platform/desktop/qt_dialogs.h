@@ -12,6 +12,7 @@ class QtDialogs : public Dialogs {
  public:
   int message_box(const std::string& text, const std::string& title, int style) override;
   int wait_key(std::chrono::milliseconds timeout) override;
+  int choose(const std::string& title, const std::string& prompt, const std::vector<std::string>& choices) override;
 };
 
 // For runs without a person: every box takes its default answer and its title and text go

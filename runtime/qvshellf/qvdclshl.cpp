@@ -1,3 +1,5 @@
 #include "runtime/qvshellf/qvdclshl.h"
 
-void QVDCLSHL() {}
+#include "runtime/qvshellf/windows_calls.h"
+
+void QVDCLSHL() { declare_shell_calls(); }

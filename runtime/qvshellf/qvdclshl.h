@@ -1,7 +1,7 @@
 // The shell functions' declarations of the operating system's process, window and shell
-// calls, which the runtime library's shell functions use.
+// calls (windows_calls.h), which the runtime library's shell functions use.
 #pragma once
 
-// Makes the shell functions' operating-system calls callable. They are linked into the
-// program, so nothing remains to be done at run time.
+// Makes ShellExecute, CreateProcess, WaitForSingleObject, CloseHandle, GetDesktopWindow and
+// GetSystemDirectory callable for the rest of the run; running it again changes nothing.
 void QVDCLSHL();
