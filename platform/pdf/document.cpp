@@ -71,7 +71,7 @@ struct Document::State {
     HPDF_Page_BeginText(page);
     HPDF_Page_TextOut(page, x, y, bytes.c_str());
     HPDF_Page_EndText(page);
-    decorate(x, y, HPDF_Page_TextWidth(page, bytes.c_str()));
+    if (text.underline || text.strikeout) decorate(x, y, HPDF_Page_TextWidth(page, bytes.c_str()));
   }
 };
 

@@ -131,12 +131,13 @@ int QVRptPDF::QvDwText(int hdc, const std::string& pstext, int nl, int nt, int n
     qv_pdoc->setcolor(pdf::Paint::stroke, nfr / 255.0, nfg / 255.0, nfb / 255.0);
     qv_pdoc->setlinewidth(size / 30);
   }
-  const double width = qv_pdoc->stringwidth(pstext, font, size);
+  const bool boxed = nalign == 1 || nalign == 2;
+  const double width = boxed ? qv_pdoc->stringwidth(pstext, font, size) : 0;
   const pdf::Align mode = nalign == 1 ? pdf::Align::center : nalign == 2 ? pdf::Align::right : pdf::Align::left;
   const pdf::FontMetrics metrics = qv_pdoc->metrics(font);
   const double ascender = metrics.ascender * size;
   translate_coords(nl, nt, nr, nb);
-  if (nalign == 1 || nalign == 2) {
+  if (boxed) {
     // A box as wide as the text, its left edge where the alignment puts the text, and its
     // baseline where a left-aligned text of the same box has it.
     const double left = nalign == 2 ? nr - width : nl + (nr - nl - width) / 2;
