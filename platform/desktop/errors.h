@@ -19,6 +19,7 @@ inline constexpr int kFileNotFound = 1;       // a file, or a program run by nam
 inline constexpr int kFileInUse = 3;          // a file is in use and cannot be opened
 inline constexpr int kFileInUseByOther = 108;  // a file is opened exclusively by someone else
 inline constexpr int kRecordInUse = 109;       // a record is locked by someone else
+inline constexpr int kUpdateConflict = 1585;   // a buffered record was changed by someone else meanwhile
 inline constexpr int kPrinterNotReady = 125;
 inline constexpr int kFileAccessDenied = 1705;
 inline constexpr int kStructuralIndexMissing = 1707;

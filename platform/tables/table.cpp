@@ -1,9 +1,11 @@
 #include "platform/tables/table.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/desktop/errors.h"
+#include "platform/tables/table_buffer.h"
 #include "platform/tables/table_state.h"
 #include "platform/tables/tables.h"
 #include "platform/values/cp1252.h"
@@ -163,10 +165,13 @@ void set_values(State& s, std::string& record, const Values& vals, std::vector<b
 
 // Writes the current record's deletion mark.
 void set_mark(State& s, char mark) {
+  if (s.at_eof) no_record(s);
+  RecordWriteLock lock(s, s.recno);
   WriteGuard guard(s);
   if (s.at_eof) no_record(s);
   s.write(s.header.record_offset(s.recno), std::string(1, mark));
   s.write_header();
+  note_mark(s, s.recno, mark);
   s.record[0] = mark;
 }
 
@@ -265,6 +270,16 @@ std::unique_ptr<Table> Table::create(const std::string& path, const std::vector<
 
 void Table::close() {
   if (!s_->dbf.is_open()) return;
+  if (!s_->changes.empty()) {
+    try {
+      write_buffer();
+    } catch (...) {
+      s_->changes.clear();
+      close();
+      throw;
+    }
+  }
+  s_->record_locks.clear();  // closing the file lets them go
   try {
     s_->save_index();
   } catch (...) {
@@ -421,12 +436,19 @@ void Table::append(const Values& vals) {
 void Table::replace(std::string_view field, const Value& value) { replace(Values{{std::string(field), value}}); }
 
 void Table::replace(const Values& vals) {
-  WriteGuard guard(*s_);
   State& s = *s_;
+  std::optional<RecordWriteLock> lock;
+  if (!s.at_eof && !s.buffering) lock.emplace(s, s.recno);
+  WriteGuard guard(s);
   if (s.at_eof) no_record(s);
-  std::string record = s.read_record(s.recno);
+  std::string record = s.seen_record(s.recno);
   std::vector<bool> changed(s.header.fields.size());
   set_values(s, record, vals, changed);
+  if (s.buffering) {
+    keep_change(s, s.recno, record);
+    s.record = std::move(record);
+    return;
+  }
   s.write(s.header.record_offset(s.recno), record);
   s.write_header();
   for (auto& tag : s.tags) {

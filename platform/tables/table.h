@@ -154,6 +154,43 @@ class Table {
   // same fields (memo texts included), replacing a table of that name.
   void copy_to(const std::string& path, const std::vector<KeyPart>& sort_by = {});
 
+  // Buffered changes. While buffering is on, replace() keeps its changes in memory instead
+  // of writing them: this open's moves and reads show them, the file and other opens do
+  // not, until write_buffer() writes them or revert_buffer() drops them. append(),
+  // mark_deleted() and recall() write at once, buffered or not. close() writes pending
+  // changes first; when that fails the table still closes, the changes are lost and the
+  // error is raised.
+  // Turning buffering off writes the pending changes first.
+  void set_buffering(bool on);
+  bool buffering() const;
+  // The records with pending changes, in ascending record number.
+  std::vector<std::uint32_t> changed_records() const;
+  // The current record's field as this open first read it before its pending change; the
+  // stored value when the record has none. At the end of the table, the empty value.
+  Value old_value(std::string_view field);
+  // The current record's field as the file holds it now, with what other opens wrote.
+  Value stored_value(std::string_view field);
+  // Writes every pending change, then releases this open's record locks. Nothing is
+  // written when a changed record is locked by another open (error 109) or, unless force,
+  // when another open changed it since this one first read it (error 1585, naming the
+  // record); the changes and the locks then stay.
+  void write_buffer(bool force = false);
+  // Drops every pending change and releases this open's record locks.
+  void revert_buffer();
+
+  // Record locks, seen by every open of the table in this program and in others (advisory
+  // locks on the file). A record locked by one open cannot be written by another: replace(),
+  // mark_deleted() and recall() of another open raise error 109, and so does its
+  // write_buffer(). Locks stay until unlocked, until write_buffer() or revert_buffer(), or
+  // until the table closes.
+  // Locks the record; true when this open holds the lock (also when it held it already),
+  // false when another open holds it. A number that is no record is error 5.
+  bool lock_record(std::uint32_t recno);
+  void unlock_record(std::uint32_t recno);
+  void unlock_records();
+  // The records this open holds locked, ascending.
+  std::vector<std::uint32_t> locked_records() const;
+
   struct State;
 
  private:

@@ -101,7 +101,7 @@ void Table::State::refresh() {
   rebuild_tags();
   synced = now;
   if (!at_eof && recno <= count()) {
-    record = read_record(recno);
+    record = seen_record(recno);
   } else {
     position_at_end();
   }
@@ -175,7 +175,7 @@ void Table::State::position_on(std::uint32_t r) {
   recno = r;
   at_eof = false;
   at_bof = false;
-  record = read_record(r);
+  record = seen_record(r);
 }
 
 void Table::State::position_at_end() {

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -55,6 +57,15 @@ struct Table::State {
   IndexStamp synced;                  // the file as this open last saw it
   PageCache cache;
 
+  // Buffered changes (table_buffer.cpp): each changed record as first read and as changed.
+  struct Change {
+    std::string original;
+    std::string changed;
+  };
+  bool buffering = false;
+  std::map<std::uint32_t, Change> changes;
+  std::set<std::uint32_t> record_locks;  // the records this open holds locked
+
   ~State();
 
   std::string name() const { return path.filename().string(); }
@@ -67,6 +78,8 @@ struct Table::State {
   // For a shared open: takes in what another open wrote since this one last looked.
   void refresh();
   std::string read_record(std::uint32_t recno);
+  // The record as this open sees it: its pending change, or what the file holds.
+  std::string seen_record(std::uint32_t recno);
   bool is_deleted(std::uint32_t recno);
   // Writes the header's first bytes with the count and a new change counter.
   void write_header();

@@ -131,6 +131,10 @@ void close_area(int area) {
   table->close();
 }
 
+void flush_all() {
+  for (auto& [number, area] : session().areas) area.table->flush();
+}
+
 void close_all() {
   auto& areas = session().areas;
   while (!areas.empty()) {

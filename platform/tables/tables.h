@@ -55,6 +55,10 @@ std::string alias(int area = 0);
 void close(std::string_view alias);
 // Closes the table in the area, when there is one.
 void close_area(int area);
+// Writes what every open table keeps in memory for its files (index tags) and waits until
+// the files are on the disk. Buffered changes (Table::set_buffering) stay pending.
+void flush_all();
+
 // Closes every open table in every work area and selects area 1. Never fails: a table
 // whose index file cannot be written is still closed (its tags are built again at its next
 // open, as for a stale index file).
