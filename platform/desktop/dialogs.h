@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/key_codes.h"
+
 namespace desktop {
 
 // Message-box styles: a buttons value plus an icon value, as the platform numbers them.
@@ -37,11 +39,6 @@ inline constexpr int kAnswerNo = 7;
 int default_answer(int style);
 }  // namespace box
 
-// Key codes that callers test for.
-namespace key {
-inline constexpr int kNone = 0;
-inline constexpr int kEscape = 27;
-}  // namespace key
 
 class Dialogs {
  public:

@@ -5,8 +5,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
 
 #include "platform/desktop/errors.h"
+#include "platform/desktop/main_window.h"
 #include "platform/desktop/menu_bar.h"
 
 using namespace desktop;
@@ -139,3 +141,87 @@ TEST_F(MenuBar, ARunTimeErrorOfABarGoesToTheErrorHook) {
 }
 
 }  // namespace
+
+TEST_F(MenuBar, PromptsAsProgramsWriteThem) {
+  const struct {
+    const char* written;
+    Prompt prompt;
+  } rows[] = {{"\\<Archivo", {"Archivo", 'A', true, false}}, {"Sa\\<lir", {"Salir", 'l', true, false}},
+              {"\\Salir", {"Salir", 0, false, false}},        {"\\\\<Nuevo", {"Nuevo", 'N', false, false}},
+              {"\\-", {"", 0, true, true}},                   {"Plain", {"Plain", 0, true, false}}};
+  for (const auto& row : rows) {
+    const Prompt p = parse_prompt(row.written);
+    EXPECT_EQ(p.text, row.prompt.text) << row.written;
+    EXPECT_EQ(p.access, row.prompt.access) << row.written;
+    EXPECT_EQ(p.enabled, row.prompt.enabled) << row.written;
+    EXPECT_EQ(p.separator, row.prompt.separator) << row.written;
+  }
+}
+
+TEST_F(MenuBar, SubPopupsMarksEnabledStatesAndKeyLabelsShowOnTheQtBar) {
+  std::vector<std::string> ran;
+  define_pad({.name = "QVPad10011001", .prompt = "Orders", .popup = "QVpopup10011001"});
+  ASSERT_TRUE(define_bar("qvpopup10011001", 1, {.prompt = "New", .action = [&] { ran.push_back("new"); }, .key = "CTRL+N"}));
+  ASSERT_TRUE(define_bar("QVpopup10011001", 2, {.prompt = "Reports", .popup = "reports"}));
+  ASSERT_TRUE(define_bar("QVpopup10011001", 9, {.prompt = "Delete", .action = [&] { ran.push_back("delete"); }}));
+  EXPECT_FALSE(define_bar("nopopup", 1, {.prompt = "x"}));
+  define_popup("REPORTS", {{.prompt = "Daily", .action = [&] { ran.push_back("daily"); }},
+                           {.prompt = "Monthly", .action = [&] { ran.push_back("monthly"); }, .mark = true}});
+  ASSERT_TRUE(set_bar_enabled("qvpopup10011001", 3, false));
+  ASSERT_TRUE(set_bar_mark("qvpopup10011001", 1, true));
+
+  QMenu* menu = system_menu_bar().actions()[0]->menu();
+  ASSERT_NE(menu, nullptr);
+  const QList<QAction*> bars = menu->actions();
+  ASSERT_EQ(bars.size(), 3);  // bar 9 went after the last
+  EXPECT_TRUE(bars[0]->isChecked());
+  EXPECT_EQ(bars[0]->shortcut().toString().toStdString(), "Ctrl+N");
+  ASSERT_NE(bars[1]->menu(), nullptr);
+  EXPECT_EQ(shown_texts(*bars[1]->menu()), (std::vector<std::string>{"Daily", "Monthly"}));
+  EXPECT_TRUE(bars[1]->menu()->actions()[1]->isChecked());
+  EXPECT_FALSE(bars[2]->isEnabled());
+
+  EXPECT_FALSE(choose_bar("QVPad10011001", 3)) << "disabled";
+  EXPECT_FALSE(choose_bar("QVPad10011001", 2)) << "opens a sub-popup";
+  EXPECT_TRUE(choose_popup_bar("reports", 2));
+  EXPECT_TRUE(choose_popup_bar("QVpopup10011001", 1));
+  set_pad_enabled("qvpad10011001", false);
+  EXPECT_FALSE(system_menu_bar().actions()[0]->isEnabled());
+  EXPECT_FALSE(choose_bar("QVPad10011001", 1));
+  set_pad_enabled("qvpad10011001", true);
+
+  // The bar's key label chooses it from the keyboard.
+  main_window().show();
+  QApplication::setActiveWindow(&main_window());
+  QTest::keyClick(&main_window(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(ran, (std::vector<std::string>{"monthly", "new", "new"}));
+
+  set_popup_mark("QVpopup10011001", true);
+  for (QAction* a : system_menu_bar().actions()[0]->menu()->actions()) EXPECT_TRUE(a->isChecked());
+  main_window().hide();
+}
+
+TEST_F(MenuBar, TheMenuStackPutsBackWholeBarsInOrder) {
+  define_pad(utilities());
+  define_popup("sub", {{.prompt = "Inner"}});
+  push_menu_bar();
+  empty_menu_bar();
+  define_pad({.name = "form1", .prompt = "Form one"});
+  const MenuBarState form_one = save_menu_bar();
+  push_menu_bar();
+  define_pad({.name = "form2", .prompt = "Form two"});
+  EXPECT_EQ(menu_stack_depth(), 2);
+
+  ASSERT_TRUE(pop_menu_bar());
+  ASSERT_EQ(pad_count(), 1);
+  EXPECT_EQ(pad_at(1), "form1");
+  ASSERT_TRUE(pop_menu_bar());
+  EXPECT_EQ(pad_at(1), "qvutils");
+  ASSERT_NE(popup_bars("SUB"), nullptr);
+  EXPECT_EQ(system_menu_bar().actions()[0]->text().toStdString(), "&Qavoren");
+  EXPECT_FALSE(pop_menu_bar());
+
+  restore_menu_bar(form_one);
+  EXPECT_EQ(pad_at(1), "form1");
+  EXPECT_EQ(popup_bars("sub"), nullptr);
+}
