@@ -13,6 +13,7 @@
 #include "platform/desktop/event_loop.h"
 #include "platform/desktop/files.h"
 #include "platform/desktop/main_window.h"
+#include "platform/desktop/push_buttons.h"
 #include "platform/names/names.h"
 #include "platform/tables/tables.h"
 #include "platform/values/text.h"
@@ -32,6 +33,7 @@ QPushButton* make_button(QWidget* parent, const char* name, const char* caption,
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
   button->setGeometry(left, 375, 84, 21);
+  desktop::press_on_enter(button);
   return button;
 }
 
