@@ -40,9 +40,13 @@ int show_for_a_moment(const std::string& text) {
   return key;
 }
 
-// The platform's own error dialog: the error in words, then the end of the program.
+// The platform's own error dialog: the error in words, and that the program ends with it
+// (its one button cannot do otherwise), then the end of the program.
 void default_error_dialog(const desktop::RuntimeError& e) {
-  desktop::dialogs().message_box("Error " + std::to_string(e.number()) + ": " + e.message(),
+  const std::string ending = in_language(
+      {"El programa terminará.", "O programa será encerrado.", "Il programma terminerà.", "The program will end."},
+      shared().qv_msgl);
+  desktop::dialogs().message_box("Error " + std::to_string(e.number()) + ": " + e.message() + "\n\n" + ending,
                                  desktop::active_window_title(), desktop::box::kOk + desktop::box::kStop);
   desktop::end_program(desktop::status::kRuntimeError);
 }

@@ -96,20 +96,33 @@ TEST_F(ErrorHandler, AMissingStructuralIndexIsRetriedSilentlyButNotForever) {
   EXPECT_EQ(dialogs.key_waits(), 0);
   EXPECT_THROW(fail_then_succeed(err::kStructuralIndexMissing, 1000), desktop::ProgramEnd);
   ASSERT_EQ(dialogs.shown().size(), 1u);
-  EXPECT_EQ(dialogs.shown()[0].text, "Error 1707: File is in use by another user.");
+  EXPECT_EQ(dialogs.shown()[0].text, "Error 1707: File is in use by another user.\n\nEl programa terminará.");
 }
 
-TEST_F(ErrorHandler, AnyOtherErrorReachesTheDefaultHandlingWhichEndsTheProgram) {
-  try {
-    fail_then_succeed(42, 100);
-    FAIL() << "the program did not end";
-  } catch (const desktop::ProgramEnd& end) {
-    EXPECT_EQ(end.status, desktop::status::kRuntimeError);
+// The default handling's one button ends the program; its box says so, in the language.
+TEST_F(ErrorHandler, AnyOtherErrorReachesTheDefaultHandlingWhichSaysThatTheProgramEnds) {
+  struct Case {
+    const char* language;
+    const char* ending;
+  } cases[] = {{"spa", "El programa terminará."},
+               {"por", "O programa será encerrado."},
+               {"ita", "Il programma terminerà."},
+               {"eng", "The program will end."}};
+  for (const auto& c : cases) {
+    shared().qv_msgl = c.language;
+    dialogs.clear();
+    install_error_handler();
+    try {
+      fail_then_succeed(42, 100);
+      ADD_FAILURE() << "the program did not end";
+    } catch (const desktop::ProgramEnd& end) {
+      EXPECT_EQ(end.status, desktop::status::kRuntimeError);
+    }
+    EXPECT_FALSE(desktop::has_error_hook());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].text, std::string("Error 42: File is in use by another user.\n\n") + c.ending);
+    EXPECT_EQ(dialogs.shown()[0].style, desktop::box::kOk + desktop::box::kStop);
   }
-  EXPECT_FALSE(desktop::has_error_hook());
-  ASSERT_EQ(dialogs.shown().size(), 1u);
-  EXPECT_EQ(dialogs.shown()[0].text, "Error 42: File is in use by another user.");
-  EXPECT_EQ(dialogs.shown()[0].style, desktop::box::kOk + desktop::box::kStop);
 }
 
 }  // namespace
