@@ -8,6 +8,7 @@
 #include "fiscal/xcrypto/decpki.h"
 #include "platform/desktop/dialogs.h"
 #include "platform/desktop/errors.h"
+#include "platform/desktop/event_loop.h"
 #include "platform/desktop/files.h"
 #include "platform/desktop/main_window.h"
 #include "platform/names/names.h"
@@ -145,6 +146,7 @@ int menu(const std::optional<std::string>& qv_gui) {
     status = reorg_exit_status();
   } else {
     screen.show();
+    desktop::draw_now();  // drawn before the menus load
     qv_ldmnu(v.qv_mnu_fil);
     qv_vmenu(v.qv_mnu_fil, v.qv_mnu_fil);
   }

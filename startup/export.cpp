@@ -132,6 +132,7 @@ void qv_expow() {
     std::string done = text(ExportText::done);
     if (copy.failed > 0) done += "\n" + text(ExportText::not_copied) + std::to_string(copy.failed);
     qv_errmw(done);
+    qv_msgw("");  // the copying line goes with the export
     break;
   }
 }

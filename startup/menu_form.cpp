@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 #include <algorithm>
 
@@ -60,7 +61,8 @@ std::string menu_node_text(const std::string& title, const std::string& type, co
   return in_language({"Menu Principal", "Menu Principal", "Menu principale", title.c_str()}, language);
 }
 
-QVMainForm::QVMainForm(const std::string& main_program, const std::string& menu_file) {
+QVMainForm::QVMainForm(const std::string& main_program, const std::string& menu_file)
+    : QWidget(&desktop::main_window(), Qt::Dialog) {  // a window of its own that the window system keeps above the main window
   setObjectName("QVMainForm");
   Load();
   setWindowTitle(QString::fromStdString(shared().qv_mnu_tit));
@@ -96,8 +98,18 @@ bool QVMainForm::KeyPress(int key_code) {
 
 void QVMainForm::OptionSelected(const std::string& key) {
   // The keyboard buffer holds nothing here: Qt delivers each key press as it comes.
+  const QPointer<QVMainForm> self(this);  // the program may release the form
   desktop::guard([&] { names::programs().run(key); });
-  if (key == "QV_UPGRW" || key == "QV_CREAW") ReleaseAll();
+  if (!self) return;
+  if (key == "QV_UPGRW" || key == "QV_CREAW") {
+    ReleaseAll();
+    return;
+  }
+  // The screen that the option opened has closed: the menu is in front again.
+  if (isVisible()) {
+    raise();
+    activateWindow();
+  }
 }
 
 void QVMainForm::KeyPressed(int key_code) {

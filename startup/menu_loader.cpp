@@ -5,6 +5,7 @@
 
 #include "platform/desktop/char_window.h"
 #include "platform/desktop/errors.h"
+#include "platform/desktop/event_loop.h"
 #include "platform/desktop/files.h"
 #include "platform/desktop/wait_message.h"
 #include "platform/tables/tables.h"
@@ -67,6 +68,7 @@ void show_busy_window() {
   }
   desktop::clear_output();
   desktop::write_line(loading_text(shared().qv_msgl));
+  desktop::draw_now();  // the window shows while the menus load
 }
 
 // Runs one statement of the load inside guard(); a statement that the error hook let go

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "platform/desktop/char_window.h"
+#include "platform/desktop/event_loop.h"
 #include "platform/desktop/main_window.h"
 #include "platform/values/text.h"
 #include "runtime/qvform/qvtoolbar.h"
@@ -145,6 +146,7 @@ class QtOutputs : public messages::Outputs {
       define_message_window(row, column, length + 4, font);
     desktop::activate_window(kMessageWindow);
     desktop::write_line(" " + text);
+    desktop::draw_now();  // the line shows while the step that wrote it goes on
   }
 
   void status_toolbar(const std::string& text) override { show_on_status_toolbar(text); }
@@ -188,6 +190,7 @@ void QtOutputs::open_wait_window() {
   line.colours = desktop::colour_pair(kLineColours);
   line.parent = kWaitWindow;
   desktop::define_window(line);  // activated by the first line written there
+  desktop::draw_now();            // the wait window shows while the work goes on
 }
 
 QtOutputs g_outputs;

@@ -119,6 +119,8 @@ ReadResult CharRead::read() {
   if (!fields_.empty()) focus = fields_.front();
   else if (button(default_button_)) focus = button(default_button_);
   else if (!buttons_.empty()) focus = buttons_.front();
+  // A screen that waits for input is in front, with the keyboard focus.
+  if (window_) window_->bring_to_front();
   if (focus) focus->setFocus();
 
   result_ = ReadResult{};

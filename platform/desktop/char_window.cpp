@@ -142,6 +142,15 @@ class ScreenCanvas : public QWidget {
   }
 };
 
+// Keeps the windows of their own in the main window where they belong on it.
+class MainWindowFollower : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 struct Registry {
   std::vector<QPointer<CharWindow>> defined;  // in the order of definition
   std::vector<QPointer<CharWindow>> stack;    // activated windows; the one on top last
@@ -152,6 +161,14 @@ struct Registry {
 Registry& registry() {
   static Registry r;
   return r;
+}
+
+bool MainWindowFollower::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+    for (const auto& w : registry().defined)
+      if (w && w->isWindow()) w->place();
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void prune() {
@@ -239,7 +256,7 @@ CharWindow::CharWindow(const WindowDefinition& definition, const CharFont& font,
     : QFrame(parent), definition_(definition), surface_(definition.height, definition.width, font, definition.colours.value_or(ColourPair{})) {
   client_ = new CharArea(this);
   setObjectName(QString::fromStdString(definition.name));
-  setWindowFlag(Qt::SubWindow);  // the size grip resizes this window, not the main window
+  take_parent(parent);
   build_title_bar();
   QFrame::hide();
   place();
@@ -255,8 +272,7 @@ void CharWindow::redefine(const WindowDefinition& definition, const CharFont& fo
   surface_ = CharSurface(definition.height, definition.width, font, definition.colours.value_or(ColourPair{}));
   shown_ = false;
   folded_ = false;
-  if (parent != parentWidget()) setParent(parent);
-  setWindowFlag(Qt::SubWindow);
+  if (parent != parentWidget() || isWindow() != (parent == &main_window())) take_parent(parent);
   delete title_bar_;
   title_bar_ = nullptr;
   client_->show();
@@ -264,6 +280,24 @@ void CharWindow::redefine(const WindowDefinition& definition, const CharFont& fo
   QFrame::hide();
   place();
   repaint_contents();
+}
+
+void CharWindow::take_parent(QWidget* parent) {
+  if (parent == &main_window()) {
+    // A window in the main window is a window of its own over it, so that it is drawn above
+    // the forms that stand over the main window too; it follows the main window's moves.
+    setParent(parent, Qt::Tool | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);  // only a window that waits for input takes the focus
+    follow_main_window();
+  } else {
+    setParent(parent, Qt::SubWindow);  // the size grip resizes this window, not the main window
+  }
+}
+
+void CharWindow::bring_to_front() {
+  QWidget* own = window();
+  own->raise();
+  own->activateWindow();
 }
 
 void CharWindow::set_shown(bool shown) {
@@ -274,6 +308,7 @@ void CharWindow::set_shown(bool shown) {
 
 void CharWindow::build_title_bar() {
   const WindowFlags& flags = definition_.flags;
+  setWindowTitle(QString::fromStdString(definition_.title));
   const bool decorated = !definition_.title.empty() || flags.close_box || flags.minimise;
   setFrameStyle(decorated || flags.resizable ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
   setLineWidth(1);
@@ -329,9 +364,10 @@ void CharWindow::place() {
   const int bar = title_bar_ ? title_bar_->sizeHint().height() : 0;
   const int width = static_cast<int>(std::lround(surface_.columns() * cell.average_width));
   const int height = static_cast<int>(std::lround(surface_.rows() * cell.height));
-  const int x = static_cast<int>(std::lround(definition_.column * outer.average_width));
-  const int y = top + static_cast<int>(std::lround(definition_.row * outer.height));
-  setGeometry(x, y, width + 2 * frame, (folded_ ? 0 : height) + bar + 2 * frame);
+  QPoint at(static_cast<int>(std::lround(definition_.column * outer.average_width)),
+            top + static_cast<int>(std::lround(definition_.row * outer.height)));
+  if (isWindow()) at = main_window().mapToGlobal(at);
+  setGeometry(at.x(), at.y(), width + 2 * frame, (folded_ ? 0 : height) + bar + 2 * frame);
   if (title_bar_) title_bar_->setGeometry(frame, frame, width, bar);
   client_->setGeometry(frame, frame + bar, width, height);
   if (auto* grip = findChild<QSizeGrip*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -360,6 +396,13 @@ void CharWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void CharWindow::repaint_contents() { client_->update(); }
+
+void CharWindow::follow_main_window() {
+  static QPointer<MainWindowFollower> follower;
+  if (follower) return;
+  follower = new MainWindowFollower(&main_window());
+  main_window().installEventFilter(follower);
+}
 
 void define_window(const WindowDefinition& definition) {
   ensure_application();

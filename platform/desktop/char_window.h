@@ -8,6 +8,10 @@
 // window's font for a window in the main window), its size and everything written in it
 // in rows and columns of its own font; all of them may be fractional.
 //
+// A window in the main window is a window of its own, without a frame of the window
+// system's, kept over the main window at its place there and above it; a window inside
+// another is a child of that window's client area.
+//
 // Each window keeps what it holds as a CharSurface, which tests read back.
 #pragma once
 
@@ -70,6 +74,9 @@ class CharWindow : public QFrame {
   // For the window registry.
   void redefine(const WindowDefinition& definition, const CharFont& font, QWidget* parent);
   void set_shown(bool shown);
+  // Raises the window (the window of its own that holds it, for one inside another) and
+  // gives it the keyboard focus: for a window that waits for input.
+  void bring_to_front();
   void place();
   void repaint_contents();
 
@@ -77,6 +84,8 @@ class CharWindow : public QFrame {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void take_parent(QWidget* parent);
+  static void follow_main_window();
   void build_title_bar();
   void toggle_folded();
 

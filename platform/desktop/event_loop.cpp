@@ -1,6 +1,9 @@
 #include "platform/desktop/event_loop.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QEventLoop>
 #include <QTimer>
 #include <optional>
@@ -11,6 +14,10 @@
 
 namespace desktop {
 namespace {
+
+// How long draw_now() waits at most for the window system to show a new window.
+constexpr std::chrono::milliseconds kDrawWait{250};
+constexpr const char* kShownOnce = "qv_shown_once";
 
 std::vector<QEventLoop*> g_loops;
 std::optional<ProgramEnd> g_pending_end;
@@ -63,6 +70,26 @@ void clear_events() {
 }
 
 void do_events() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void draw_now() {
+  // The window system shows a new window when it is ready: wait a moment for that, once
+  // for each window (one that is folded away or on another desktop is never shown).
+  const auto unexposed = [] {
+    bool waiting = false;
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+      if (!w->isVisible() || w->property(kShownOnce).toBool()) continue;
+      if (w->isExposed()) w->setProperty(kShownOnce, true);
+      else waiting = true;
+    }
+    return waiting;
+  };
+  QElapsedTimer waited;
+  waited.start();
+  do QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  while (unexposed() && waited.elapsed() < kDrawWait.count());
+  for (QWindow* w : QGuiApplication::topLevelWindows())
+    if (w->isVisible()) w->setProperty(kShownOnce, true);
+}
 
 void wait_events(std::chrono::milliseconds time) {
   QEventLoop loop;

@@ -21,6 +21,9 @@ void clear_main_events();
 bool main_events_running();
 // Processes the events that are pending, then returns.
 void do_events();
+// Draws what was shown or changed since events were last read, handling no input: for a
+// window shown while the program is busy and reads no events.
+void draw_now();
 // Processes events as they come for the given time, then returns.
 void wait_events(std::chrono::milliseconds time);
 int event_loop_depth();

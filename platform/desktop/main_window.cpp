@@ -108,7 +108,8 @@ MainWindow& main_window() {
 std::string QtWindowSystem::active_window_title() {
   ensure_application();
   const QWidget* active = QApplication::activeWindow();
-  if (active && active->isVisible() && !active->property(kReleased).toBool())
+  // A character window without a title of its own shows the main window's.
+  if (active && active->isVisible() && !active->property(kReleased).toBool() && !active->windowTitle().isEmpty())
     return active->windowTitle().toStdString();
   return main_window().caption();
 }

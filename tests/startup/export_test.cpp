@@ -237,6 +237,15 @@ TEST_F(Export, CopiesEveryPatternUnderItsNamesWithOneReportLineEach) {
     work_.write(name, std::string("content of ") + name);
   fs::create_directory(work_ / "MSUB.DBM");  // a directory is no file to copy
   work_.write("expt.err", "the report of an earlier export\n");
+  // What the status line says while the completion box shows.
+  struct StatusAtBoxes : ScriptedDialogs {
+    int message_box(const std::string& text, const std::string& title, int style) override {
+      status.push_back(qvtb() ? qvtb()->GetMessageValue() : "(no status toolbar)");
+      return ScriptedDialogs::message_box(text, title, style);
+    }
+    std::vector<std::string> status;
+  } status_at_boxes;
+  desktop::ScopedDialogs scoped_status{status_at_boxes};
 
   run_screen({enter((outside_ / "target").string())});
 
@@ -277,9 +286,11 @@ TEST_F(Export, CopiesEveryPatternUnderItsNamesWithOneReportLineEach) {
                           "QV*.vcx: copied QVFORM.VCX to " + t,
                           "QV*.vct: copied qvform.vct to " + t,
                       }));
-  EXPECT_EQ(boxes(), std::vector<std::string>{"Proceso de copia terminado"});
+  ASSERT_EQ(status_at_boxes.shown().size(), 1u);
+  EXPECT_EQ(status_at_boxes.shown()[0].text, "Proceso de copia terminado");
+  EXPECT_EQ(status_at_boxes.status, std::vector<std::string>{"Copiando los programas de la aplicacion..."});
   ASSERT_NE(qvtb(), nullptr);
-  EXPECT_EQ(qvtb()->GetMessageValue(), "Copiando los programas de la aplicacion...");
+  EXPECT_EQ(qvtb()->GetMessageValue(), "") << "the copying line stays after the export";
 }
 
 TEST_F(Export, AFileThatCannotBeReadIsReportedAndTheRestCopied) {

@@ -1,0 +1,145 @@
+// The start-up's windows as a user meets them under a real window system (Xvfb with a
+// window manager; input through xdotool): the screen that waits for input is in front
+// with the focus, the menu form stays above the main window, windows shown while the
+// program is busy are drawn, and Enter presses the focused button.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <string>
+
+#include "platform/desktop/char_window.h"
+#include "platform/desktop/dialogs.h"
+#include "platform/desktop/main_window.h"
+#include "platform/names/names.h"
+#include "platform/tables/tables.h"
+#include "startup/entry.h"
+#include "startup/ground/messages.h"
+#include "startup/main_menu.h"
+#include "startup/menu_form.h"
+#include "startup/menu_loader.h"
+#include "startup/reorg_window.h"
+#include "tests/startup/menu_testing.h"
+#include "tests/support/work_dir.h"
+
+namespace {
+
+// Runs xdotool with the arguments; true when it succeeded.
+bool xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
+
+// Waits until the widget's window is the active window.
+bool becomes_active(QWidget* w) {
+  return QTest::qWaitFor([w] { return QApplication::activeWindow() == w->window(); }, 5000);
+}
+
+class Windows : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    register_programs();
+    dir.write("CREATE.QSD", "create");
+    dir.write("MREODB.QFM", menu_testing::option("MREODB", "QV_EXPOW", "Exportar la aplicacion", 1) +
+                                menu_testing::option("MREODB", "QV_UPGRW", "Reorganizar", 2));
+    qv_ldmnu("MREODB");
+    desktop::main_window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&desktop::main_window()));
+  }
+  void TearDown() override {
+    desktop::release_all_windows();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != &desktop::main_window()) desktop::release_form(w);
+    mainmenu() = nullptr;
+    tables::close_all();
+    QApplication::processEvents();
+  }
+
+  // The menu form, shown and active.
+  QVMainForm* show_menu() {
+    auto* form = new QVMainForm("MREODB", "MREODB");
+    mainmenu() = form;
+    form->show();
+    form->activateWindow();
+    EXPECT_TRUE(becomes_active(form));
+    return form;
+  }
+
+  testing_support::WorkDir dir;
+  desktop::ScriptedDialogs dialogs;
+  desktop::ScopedDialogs scoped{dialogs};
+};
+
+// Which top-level window a real click at a point of the screen reaches.
+QWidget* window_clicked_at(QPoint at) {
+  struct Catch : QObject {
+    QWidget* hit = nullptr;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::MouseButtonPress && o->isWidgetType() && !hit) hit = static_cast<QWidget*>(o)->window();
+      return false;
+    }
+  } catcher;
+  qApp->installEventFilter(&catcher);
+  xdotool("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " click 1");
+  QTest::qWaitFor([&] { return catcher.hit != nullptr; }, 3000);
+  qApp->removeEventFilter(&catcher);
+  return catcher.hit;
+}
+
+TEST_F(Windows, TheExportScreenOpensInFrontOfTheMenuWithTheFocusAndTheMenuComesBack) {
+  const QPointer<QVMainForm> form = show_menu();
+  std::string typed, active;
+  QTimer::singleShot(800, [&] {
+    active = QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "(none)";
+    xdotool("type --delay 30 abc");
+    QTimer::singleShot(600, [&] {
+      if (auto* w = desktop::find_window("_wexport"))
+        if (auto* field = w->client()->findChild<QLineEdit*>()) typed = field->text().toStdString();
+      xdotool("key Escape");
+    });
+  });
+  form->OptionSelected("QV_EXPOW");
+  EXPECT_EQ(active, "_wexport");
+  EXPECT_EQ(typed, "ABC") << "what the user typed went elsewhere";
+  ASSERT_FALSE(form.isNull()) << "the keys reached the menu, and Escape released it";
+  EXPECT_TRUE(becomes_active(form)) << "the menu is not in front again";
+}
+
+TEST_F(Windows, AClickInTheMainWindowLeavesTheMenuFormAbove) {
+  QVMainForm* form = show_menu();
+  const QRect main = desktop::main_window().geometry();
+  EXPECT_EQ(window_clicked_at(main.topLeft() + QPoint(20, 60)), &desktop::main_window());
+  QTest::qWait(300);
+  QWidget* hit = window_clicked_at(form->geometry().center());
+  EXPECT_EQ(hit, form) << "the main window covers the menu: " << (hit ? hit->metaObject()->className() : "none");
+}
+
+TEST_F(Windows, TheWaitWindowIsDrawnWhileTheProgramIsBusy) {
+  qvauxwin("SET");
+  const desktop::CharWindow* wait = desktop::find_window("_WWAIT");
+  ASSERT_NE(wait, nullptr);
+  // No event is read from here on: the window must already be on the screen.
+  const QRect area = wait->geometry();
+  const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_EQ(shot.pixelColor(4, area.height() - 4), QColor(192, 192, 192)) << "the wait window is not drawn";
+  qvauxwin("RESET");
+}
+
+TEST_F(Windows, EnterPressesTheFocusedButtonOfTheReorganisationWindow) {
+  qvReorgWindow* window = new qvReorgWindow("spa", "REO");
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(becomes_active(window));
+  window->cancelbutton->setFocus();
+  QPointer<qvReorgWindow> alive = window;
+  QTimer::singleShot(300, [] { xdotool("key Return"); });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull() || !alive->isVisible(); }, 3000))
+      << "Enter on Cancel did not close the window";
+}
+
+}  // namespace
