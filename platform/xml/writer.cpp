@@ -104,8 +104,12 @@ bool Writer::begin_operation() {
   error_code_ = writer_error::kNone;
   error_text_.clear();
   if (!open_) return fail(writer_error::kNotOpen, "No XML document is open.");
-  if (io_failed_) return fail(writer_error::kIo, "Cannot write the file " + path_ + ".");
-  return true;
+  return written();
+}
+
+// True unless the file has failed; then false with the error set.
+bool Writer::written() {
+  return !io_failed_ || fail(writer_error::kIo, "Cannot write the file " + path_ + ".");
 }
 
 bool Writer::check_text(std::string_view text) {
@@ -155,8 +159,7 @@ bool Writer::Open(const std::string& path) {
     return fail(writer_error::kIo, "Cannot create the file " + path + ": " + std::strerror(errno) + ".");
   open_ = true;
   emit(kDeclaration);
-  if (io_failed_) return fail(writer_error::kIo, "Cannot write the file " + path_ + ".");
-  return true;
+  return written();
 }
 
 bool Writer::OpenToString() {
@@ -175,7 +178,7 @@ bool Writer::WriteStartElement(std::string_view name) {
   emit(name);
   elements_.emplace_back(name);
   start_tag_pending_ = true;
-  return !io_failed_ || fail(writer_error::kIo, "Cannot write the file " + path_ + ".");
+  return written();
 }
 
 bool Writer::WriteAttribute(std::string_view name, std::string_view value) {
@@ -190,7 +193,7 @@ bool Writer::WriteAttribute(std::string_view name, std::string_view value) {
   emit("=\"");
   emit(escape_attribute(value));
   emit("\"");
-  return !io_failed_ || fail(writer_error::kIo, "Cannot write the file " + path_ + ".");
+  return written();
 }
 
 bool Writer::WriteEndElement() {
@@ -207,7 +210,7 @@ bool Writer::WriteEndElement() {
   emit(name);
   emit(">");
   emit(kLineEnd);
-  return !io_failed_ || fail(writer_error::kIo, "Cannot write the file " + path_ + ".");
+  return written();
 }
 
 bool Writer::WriteElement(std::string_view name, std::string_view value) {
@@ -219,14 +222,14 @@ bool Writer::WriteText(std::string_view text) {
   if (!begin_operation() || !check_text(text)) return false;
   close_start_tag();
   emit(escape_text(text));
-  return !io_failed_ || fail(writer_error::kIo, "Cannot write the file " + path_ + ".");
+  return written();
 }
 
 bool Writer::WriteRawText(std::string_view text) {
   if (!begin_operation() || !check_text(text)) return false;
   close_start_tag();
   emit(text);
-  return !io_failed_ || fail(writer_error::kIo, "Cannot write the file " + path_ + ".");
+  return written();
 }
 
 bool Writer::finish_file() {
@@ -246,8 +249,7 @@ bool Writer::Close() {
   elements_.clear();
   start_tag_pending_ = false;
   if (!finish_file()) io_failed_ = true;
-  if (io_failed_) return fail(writer_error::kIo, "Cannot write the file " + path_ + ".");
-  return true;
+  return written();
 }
 
 }  // namespace xml

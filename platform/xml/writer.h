@@ -74,6 +74,7 @@ class Writer {
 
  private:
   bool begin_operation();
+  bool written();
   bool fail(int code, std::string text);
   bool check_name(std::string_view name);
   bool check_text(std::string_view text);
