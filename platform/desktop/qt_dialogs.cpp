@@ -96,10 +96,14 @@ int QtDialogs::choose(const std::string& title, const std::string& prompt,
   if (choices.empty()) return -1;
   QStringList items;
   for (const std::string& c : choices) items << QString::fromStdString(c);
-  bool ok = false;
-  const QString chosen = QInputDialog::getItem(nullptr, QString::fromStdString(title), QString::fromStdString(prompt),
-                                               items, 0, false, &ok);
-  return ok ? static_cast<int>(items.indexOf(chosen)) : -1;
+  QInputDialog dialog;
+  dialog.setWindowTitle(QString::fromStdString(title));
+  dialog.setLabelText(QString::fromStdString(prompt));
+  dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
+  dialog.setComboBoxItems(items);
+  dialog.setTextValue(items.front());
+  if (dialog.exec() != QDialog::Accepted) return -1;
+  return static_cast<int>(items.indexOf(dialog.textValue()));
 }
 
 int UnattendedDialogs::message_box(const std::string& text, const std::string& title, int style) {
