@@ -3,7 +3,7 @@
 #include "datastore/protocol.h"
 #include "datastore/qvdatadc.h"
 #include "platform/desktop/errors.h"
-#include "platform/desktop/menu_bar.h"
+#include "platform/desktop/window_system.h"
 #include "platform/qvdata/qvdata.h"
 #include "platform/tables/tables.h"
 #include "platform/values/text.h"

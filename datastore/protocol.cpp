@@ -6,7 +6,6 @@
 #include "datastore/connection.h"
 #include "datastore/error_maps.h"
 #include "platform/desktop/dialogs.h"
-#include "platform/desktop/event_loop.h"
 #include "platform/desktop/window_system.h"
 #include "platform/names/names.h"
 #include "platform/qvdata/qvdata.h"

@@ -1,16 +1,13 @@
 #include "startup/lock_steps.h"
 
+#include <algorithm>
 #include <functional>
 
-#include <algorithm>
-
 #include "datastore/protocol.h"
-#include "platform/qvdata/qvdata.h"
-#include "platform/qvdata/qvdata_statements.h"
-#include "platform/qvdata/qvdata_values.h"
+#include "datastore/query_rows.h"
+#include "platform/names/names.h"
 #include "platform/values/text.h"
 #include "schema/tables/table_catalogue.h"
-#include "platform/names/names.h"
 #include "startup/messages.h"
 #include "startup/ground/shared.h"
 
@@ -86,29 +83,10 @@ std::string identifier(const std::string& name) {
   return quoted + "]";
 }
 
-std::string column_text(short hstmt, short column) {
-  std::string text(256, ' ');
-  int indicator = 0;
-  QV_DB_GetColStr(hstmt, column, text, indicator);
-  return indicator < 0 ? std::string() : values::rtrim(text.substr(0, std::min<std::size_t>(text.size(), indicator)));
-}
-
 // The declared foreign keys of the database, read through the statement protocol.
 std::vector<ForeignKey> read_foreign_keys() {
   std::vector<ForeignKey> keys;
-  short hstmt = -1;
-  statement_loop([&] { return QV_DB_Declare_Stmt(shared().hconn_default, "", kForeignKeys, "", hstmt); });
-  statement_loop([&] { return QV_DB_StmtExecute(hstmt); });
-  for (;;) {
-    const short status = QV_DB_StmtFetchNext(hstmt);
-    if (status == qvdata::status::kNoData) break;
-    if (status != 0) {
-      Qv_odbc_mrc(status);
-      break;
-    }
-    keys.push_back({column_text(hstmt, 1), column_text(hstmt, 2), column_text(hstmt, 3)});
-  }
-  QV_DB_StmtDrop(hstmt);
+  for (const auto& row : query_rows(kForeignKeys, 3)) keys.push_back({row[0], row[1], row[2]});
   return keys;
 }
 

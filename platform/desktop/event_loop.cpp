@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <QEventLoop>
-#include <QTimer>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -89,12 +88,6 @@ void draw_now() {
   while (unexposed() && waited.elapsed() < kDrawWait.count());
   for (QWindow* w : QGuiApplication::topLevelWindows())
     if (w->isVisible()) w->setProperty(kShownOnce, true);
-}
-
-void wait_events(std::chrono::milliseconds time) {
-  QEventLoop loop;
-  QTimer::singleShot(time, &loop, &QEventLoop::quit);
-  loop.exec();
 }
 
 int event_loop_depth() { return static_cast<int>(g_loops.size()); }

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <functional>
 
+#include "platform/desktop/window_system.h"  // wait_events()
+
 namespace desktop {
 
 // Runs an event loop until clear_events() ends it. Loops nest; clear_events() ends the
@@ -24,8 +26,6 @@ void do_events();
 // Draws what was shown or changed since events were last read, handling no input: for a
 // window shown while the program is busy and reads no events.
 void draw_now();
-// Processes events as they come for the given time, then returns.
-void wait_events(std::chrono::milliseconds time);
 int event_loop_depth();
 
 // Runs code that Qt calls (a click, a key, a timer): a ProgramEnd ends every loop and is

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QScreen>
+#include <QTimer>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -11,6 +13,7 @@
 
 #include "platform/desktop/errors.h"
 #include "platform/desktop/event_loop.h"
+#include "platform/desktop/menu_bar.h"
 #include "platform/desktop/qt_dialogs.h"
 #include "platform/desktop/window_system.h"
 #include "platform/values/text.h"
@@ -23,6 +26,13 @@ constexpr const char* kReleased = "qv_released";
 class QtWindowSystem : public WindowSystem {
  public:
   std::string active_window_title() override;
+  void restore_default_menu_bar() override { empty_menu_bar(); }
+  void wait_events(std::chrono::milliseconds time) override {
+    QEventLoop loop;
+    QTimer::singleShot(time, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  bool form_open(const std::string& name) override { return find_form(name) != nullptr; }
 };
 
 QtWindowSystem g_window_system;

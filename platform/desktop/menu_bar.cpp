@@ -140,8 +140,6 @@ Prompt parse_prompt(std::string_view prompt) {
   return p;
 }
 
-void restore_default_menu_bar() { empty_menu_bar(); }
-
 void empty_menu_bar() {
   g_bar = {};
   refresh();

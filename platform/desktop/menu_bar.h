@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/desktop/window_system.h"  // restore_default_menu_bar()
+
 namespace desktop {
 
 enum class BarKind {
@@ -71,8 +73,6 @@ struct MenuBarState {
   std::map<std::string, std::vector<PopupBar>> popups;  // by name in upper case
 };
 
-// Puts the default system menu bar back (this platform's default is empty).
-void restore_default_menu_bar();
 // Removes every pad from the system menu bar.
 void empty_menu_bar();
 // Defines the pad: a pad of the same name (any case) is replaced where it stands; a new

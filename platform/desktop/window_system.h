@@ -3,6 +3,7 @@
 // windows) the answers are those of a screen with no window on it.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace desktop {
@@ -12,6 +13,12 @@ class WindowSystem {
   virtual ~WindowSystem() = default;
   // Title of the active output window: the active form's caption, otherwise the main window's.
   virtual std::string active_window_title() = 0;
+  // Puts the default system menu bar back.
+  virtual void restore_default_menu_bar() = 0;
+  // Processes events as they come for the given time, then returns.
+  virtual void wait_events(std::chrono::milliseconds time) = 0;
+  // True iff a form with this object name (any case) is open and not released.
+  virtual bool form_open(const std::string& name) = 0;
 };
 
 // Installs the window system's answers (not owned); nullptr removes them.
@@ -19,5 +26,14 @@ void set_window_system(WindowSystem* system);
 
 // The active output window's title; empty without a window system.
 std::string active_window_title();
+// Puts the default system menu bar back (this platform's default is empty); without a
+// window system there is no bar and nothing to do.
+void restore_default_menu_bar();
+// Processes events as they come for the given time, then returns; without a window system
+// it only waits.
+void wait_events(std::chrono::milliseconds time);
+// True iff a form with this object name (any case) is open and not released; false without
+// a window system.
+bool form_open(const std::string& name);
 
 }  // namespace desktop
