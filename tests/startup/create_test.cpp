@@ -139,7 +139,7 @@ TEST_F(CreatePath, TheLogHoldsALineForEveryTableAndTwoPlusTwoForEveryIndexStep) 
   window->ReleaseAll();
 }
 
-TEST_F(CreatePath, WithoutItsSpecificationNothingIsCreated) {
+TEST_F(CreatePath, WithoutCreateQsdNothingIsCreated) {
   std::remove((dir / "CREATE.QSD").c_str());
   const auto run = testing_support::run_unattended();
   EXPECT_EQ(run.status, 1);

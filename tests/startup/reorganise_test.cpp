@@ -144,7 +144,7 @@ TEST_F(Reorganise, RefusalsChangeNothing) {
   }
 }
 
-TEST_F(Reorganise, WithoutItsSpecificationFileNoCopyIsMade) {
+TEST_F(Reorganise, WithoutReorgtblQsdNoCopyIsMade) {
   desktop::erase_file("REORGTBL.QSD");
   EXPECT_EQ(testing_support::run_unattended().status, 0);
   EXPECT_FALSE(dir.exists("REORGTBL.exp"));
