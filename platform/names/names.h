@@ -44,4 +44,11 @@ class Registry<R(Args...)> {
 // Steps and menu members that take no arguments.
 Registry<void()>& programs();
 
+// Procedures of one text argument that programs hold: registered as "PROGRAM.PROCEDURE",
+// or by the procedure's name alone for one that any program may call.
+Registry<void(const std::string&)>& text_procedures();
+// Runs the procedure of the program (or, when the program holds none of that name, the
+// procedure registered by its name alone) with the argument; error 1 when neither exists.
+void run_in_program(std::string_view program, std::string_view procedure, const std::string& argument);
+
 }  // namespace names
