@@ -22,21 +22,28 @@ bool g_scheduled = false;
 
 void deliver_next();
 
-void schedule() {
+// While no window has the focus (one that is just opening, for one), keys wait.
+constexpr int kRetryMs = 10;
+
+void schedule(int delay_ms = 0) {
   if (g_scheduled || buffer().empty() || !QCoreApplication::instance()) return;
   g_scheduled = true;
-  QTimer::singleShot(0, QCoreApplication::instance(), deliver_next);
+  QTimer::singleShot(delay_ms, QCoreApplication::instance(), deliver_next);
 }
 
 // One key to the widget that has the focus now (the one before may have moved it).
 void deliver_next() {
   g_scheduled = false;
   if (buffer().empty()) return;
-  const KeyStroke k = buffer().front();
-  buffer().pop_front();
   QWidget* target = QApplication::focusWidget();
   if (!target) target = QApplication::activeWindow();
-  if (target) {
+  if (!target) {
+    schedule(kRetryMs);
+    return;
+  }
+  const KeyStroke k = buffer().front();
+  buffer().pop_front();
+  {
     QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
     QCoreApplication::sendEvent(target, &press);
     QWidget* now = QApplication::focusWidget() ? QApplication::focusWidget() : target;

@@ -1,6 +1,7 @@
 // The keyboard buffer: keys that a program puts there reach the focused widget one after
 // another, as key presses from the keyboard would, through every event filter on the way,
-// once control returns to the event loop (do_events() or a wait).
+// once control returns to the event loop (do_events() or a wait). While no window has the
+// focus, the keys wait for one.
 //
 // The text names the keys: a character stands for the key that types it; a key label in
 // braces for that key, "{TAB}", "{ENTER}", "{BACKSPACE}", "{SHIFT+END}", "{CTRL+V}"
