@@ -19,10 +19,11 @@ namespace {
 
 constexpr std::chrono::milliseconds kWaitStep{50};
 
-// Processes that outlived their Process; reaped once they end.
+// Processes that outlived their Process; reaped once they end. Never destroyed, so that
+// the end of the program does not kill what it started (a QProcess kills its process).
 std::vector<std::unique_ptr<QProcess>>& orphans() {
-  static std::vector<std::unique_ptr<QProcess>> list;
-  return list;
+  static auto* list = new std::vector<std::unique_ptr<QProcess>>;
+  return *list;
 }
 
 void reap_orphans() {

@@ -29,7 +29,7 @@ class Process {
   static std::unique_ptr<Process> start(const std::string& program, const std::vector<std::string>& arguments,
                                         const std::string& working_directory, std::string& error,
                                         bool capture_output = false);
-  // A process still running goes on running on its own.
+  // A process still running goes on running on its own, also after the program ends.
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;

@@ -53,6 +53,6 @@ std::string qvfcdow(const values::Date& date, const std::string& language) {
 }
 
 std::string qvfcmnth(const values::Date& date, const std::string& language) {
-  if (date.empty()) return std::string(kWidth, ' ');
+  if (date.empty() || date.month < 1 || date.month > 12) return std::string(kWidth, ' ');
   return padded(in_language(kMonths[date.month - 1], values::lower(language)));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -140,6 +141,13 @@ TEST_F(ShellFunctions, ShellStartsAProgramOnItsOwnWithoutArguments) {
   for (int i = 0; i < 200 && !dir_.exists("started"); ++i) usleep(10000);
   EXPECT_EQ(dir_.read("started"), "0\n");
   EXPECT_TRUE(desktop_.calls().empty());
+}
+
+TEST_F(ShellFunctions, AProgramThatShellStartedOutlivesTheProgramThatStartedIt) {
+  const std::string tool = make("tool", "#!/bin/sh\nsleep 0.5\necho alive > outlived\n", true);
+  ASSERT_EQ(std::system((std::string("'") + QV_SHELL_STARTER + "' '" + tool + "'").c_str()), 0);
+  for (int i = 0; i < 300 && !dir_.exists("outlived"); ++i) usleep(10000);
+  EXPECT_EQ(dir_.read("outlived"), "alive\n");
 }
 
 TEST_F(ShellFunctions, ShellDocOffersTheDesktopsApplicationsWhenTheTypeHasNone) {
