@@ -1,5 +1,9 @@
 // The copy of the export: the file patterns of the application, matched in the working
 // directory without regard to case, copied with file-system calls only, and the report.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QString>
 #include <algorithm>
 #include <cctype>
@@ -106,20 +110,55 @@ void remove_case_variants(const fs::path& directory, const std::string& name) {
   }
 }
 
-// Copies the file into the directory under name; the reason when it cannot.
-std::optional<std::string> copy_one(const std::string& file, const fs::path& directory, const std::string& name) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(file, ec);  // through a link
-  if (ec || !fs::exists(status)) return "cannot be read: " + (ec ? ec.message() : std::string("No such file"));
-  if (!fs::is_regular_file(status)) return std::string("is not a regular file");
-  {
-    std::ifstream probe(file, std::ios::binary);
-    if (!probe) return std::string("cannot be read: ") + std::strerror(errno);
+// Copies the bytes of from into to; the errno of the first failure, 0 when all were copied.
+int copy_bytes(int from, int to) {
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return ::fsync(to) == 0 ? 0 : errno;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(to, buffer + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) return errno;
+      done += w;
+    }
   }
-  remove_case_variants(directory, name);
-  fs::copy_file(file, directory / name, fs::copy_options::overwrite_existing, ec);
-  if (ec) return "cannot be written to " + (directory / name).string() + ": " + ec.message();
-  return std::nullopt;
+}
+
+// Copies the file into the directory under name; the reason when it cannot. The copy is
+// written aside under a fresh name and then renamed into place, so that an entry of that
+// name in the target, a symbolic link too, is replaced and never written through.
+std::optional<std::string> copy_one(const std::string& file, const fs::path& directory, const std::string& name) {
+  // The working directory's own file, through a link; a pipe is not waited for.
+  const int in = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (in < 0) return std::string("cannot be read: ") + std::strerror(errno);
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return std::string("is not a regular file");
+  }
+  ::fcntl(in, F_SETFL, 0);
+  const fs::path target = directory / name;
+  std::string aside = (directory / ("." + name + ".XXXXXX")).string();
+  const int out = ::mkostemp(aside.data(), O_CLOEXEC);
+  if (out < 0) {
+    const int err = errno;
+    ::close(in);
+    return "cannot be written to " + target.string() + ": " + std::strerror(err);
+  }
+  int err = copy_bytes(in, out);
+  ::close(in);
+  if (err == 0 && ::fchmod(out, st.st_mode & 0777) != 0) err = errno;
+  if (::close(out) != 0 && err == 0) err = errno;
+  if (err == 0) {
+    remove_case_variants(directory, name);
+    if (::rename(aside.c_str(), target.c_str()) != 0) err = errno;
+  }
+  if (err == 0) return std::nullopt;
+  ::unlink(aside.c_str());
+  return "cannot be written to " + target.string() + ": " + std::strerror(err);
 }
 
 // The name of the copy: the same, or the same base name with the ending.

@@ -465,3 +465,28 @@ TEST_F(Export, ATypedTargetFindsTheDirectoriesThatExistInAnyCase) {
     EXPECT_EQ(resolve_target(c.typed), c.resolved) << c.typed;
   }
 }
+
+TEST_F(Export, ALinkInTheTargetIsReplacedAndTheFileItNamesKept) {
+  // A link of a copy's name in the target once had the copy written through it: into the
+  // working database, or into any file outside.
+  work_.write("ulksql.db", "the working database");
+  const fs::path elsewhere = outside_ / "elsewhere.txt";
+  std::ofstream(elsewhere) << "a file outside";
+  struct Case {
+    fs::path points_at;
+    std::string kept;
+  };
+  for (const Case& c : {Case{work_ / "ulksql.db", "the working database"}, Case{elsewhere, "a file outside"},
+                        Case{outside_ / "nowhere", ""}}) {
+    const fs::path target = outside_ / ("target-" + c.points_at.filename().string());
+    fs::create_directory(target);
+    fs::create_symlink(c.points_at, target / "CREATE.QSD");
+    EXPECT_EQ(export_copy(false, false, target.string()).failed, 0);
+    EXPECT_FALSE(fs::is_symlink(target / "CREATE.QSD")) << c.points_at;
+    EXPECT_EQ(read_file(target / "CREATE.QSD"), "create") << c.points_at;
+    if (!c.kept.empty()) EXPECT_EQ(read_file(c.points_at), c.kept);
+    else EXPECT_FALSE(fs::exists(c.points_at));
+    for (const auto& entry : fs::directory_iterator(target))  // nothing left aside
+      EXPECT_EQ(entry.path().filename(), "CREATE.QSD") << entry.path();
+  }
+}
