@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <fstream>
 #include <sstream>
 
+#include "platform/desktop/dialogs.h"
 #include "platform/desktop/errors.h"
 #include "platform/desktop/files.h"
 #include "platform/values/text.h"
@@ -22,6 +25,7 @@ namespace {
 constexpr off_t kLockRegion = 0x7FFFFFFF0000LL;
 
 constexpr std::string_view kJournalEnd = "end of moves";
+constexpr off_t kJournalMax = 1 << 16;  // far more than any replacement names
 
 int error_number(int err) {
   switch (err) {
@@ -67,6 +71,31 @@ void apply(const Move& move) {
   if (ec) fail(desktop::error::kFileWriteError, "Cannot rename to", move.to, ec.value());
 }
 
+// The name of the table whose journal this is: the journal's name without ".qvj".
+fs::path table_of(const fs::path& journal) {
+  fs::path table = journal.filename();
+  if (values::iequals(table.extension().string(), ".qvj")) table.replace_extension();
+  return table;
+}
+
+// The part of a file name before its first dot.
+std::string_view base_name(std::string_view name) { return name.substr(0, name.find('.')); }
+
+// True iff name is a plain file name (no directory part) beginning with the table's base
+// name: the table, its memo and index files and what is staged for them.
+bool own_file(const fs::path& table, const std::string& name) {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
+  const std::string whole = table.string();
+  const std::string_view base = base_name(whole);
+  return !base.empty() && name.size() >= base.size() && values::iequals(name.substr(0, base.size()), base);
+}
+
+bool same_directory(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  const fs::path da = fs::absolute(a, ec).parent_path(), db = fs::absolute(b, ec).parent_path();
+  return da.lexically_normal() == db.lexically_normal();
+}
+
 }  // namespace
 
 void fail(int number, const std::string& what, const fs::path& file, int err) {
@@ -90,7 +119,8 @@ File File::open(const fs::path& path) {
 }
 
 File File::create(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) fail(error_number(errno), "Cannot create", path, errno);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) fail(error_number(errno), "Cannot create", path, errno);
   return File(fd, path);
 }
@@ -179,14 +209,16 @@ void File::lock_wait(int slot) {
 void File::unlock(int slot) { set_lock(fd_, F_UNLCK, slot, false); }
 
 void replace_files(const fs::path& journal, const std::vector<Move>& moves) {
+  const fs::path table = table_of(journal);
   std::ostringstream text;
-  for (const auto& m : moves) {
-    const std::string from = m.from.empty() ? "" : fs::absolute(m.from).string();
-    const std::string to = fs::absolute(m.to).string();
-    if (from.find('\n') != std::string::npos || to.find('\n') != std::string::npos)
-      desktop::raise(desktop::error::kCannotOpen, "A file name holds a line break: \"" + m.to.string() + "\".");
-    text << from << '\n' << to << '\n';
-  }
+  const auto name_of = [&](const fs::path& file) {
+    const std::string name = file.filename().string();
+    if (!same_directory(file, journal) || !own_file(table, name))
+      desktop::raise(desktop::error::kCannotOpen,
+                     "\"" + file.string() + "\" is not a file of the table \"" + table.string() + "\".");
+    return name;
+  };
+  for (const auto& m : moves) text << (m.from.empty() ? "" : name_of(m.from)) << '\n' << name_of(m.to) << '\n';
   text << kJournalEnd << '\n';
   {
     File j = File::create(journal);
@@ -203,17 +235,48 @@ void replace_files(const fs::path& journal, const std::vector<Move>& moves) {
 void recover(const fs::path& journal) {
   const fs::path found = find(journal);
   if (found.empty()) return;
-  std::ifstream in(found, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  in.close();
-  const bool whole = !lines.empty() && lines.back() == kJournalEnd && lines.size() % 2 == 1;
-  if (whole) {
-    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) apply({lines[i], lines[i + 1]});
+  const fs::path dir = found.has_parent_path() ? found.parent_path() : fs::path();
+  const std::optional<std::vector<Move>> moves = read_journal(found);
+  if (moves) {
+    for (const Move& m : *moves) apply({m.from.empty() ? fs::path() : dir / m.from, dir / m.to});
     sync_directory(found);
   }
   std::error_code ec;
   fs::remove(found, ec);
+}
+
+std::optional<std::vector<Move>> read_journal(const fs::path& journal) {
+  const auto ignored = [&](const std::string& why) {
+    desktop::dialogs().message_box("The journal \"" + journal.filename().string() + "\" is ignored: " + why + ".",
+                                   "", desktop::box::kOk + desktop::box::kExclamation);
+    return std::nullopt;
+  };
+  const int fd = ::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return ignored(std::strerror(errno));
+  struct stat st {};
+  const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_size <= kJournalMax;
+  std::string text;
+  if (ours) {
+    text.resize(static_cast<std::size_t>(st.st_size));
+    text.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::pread(fd, text.data(), text.size(), 0))));
+  }
+  ::close(fd);
+  if (!ours) return ignored("it is not a journal of this program");
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  if (lines.empty() || lines.back() != kJournalEnd || lines.size() % 2 == 0)
+    return std::nullopt;  // cut short: never acted on
+  const fs::path table = table_of(journal);
+  std::vector<Move> moves;
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    const std::string& from = lines[i];
+    const std::string& to = lines[i + 1];
+    if ((!from.empty() && !own_file(table, from)) || !own_file(table, to))
+      return ignored("it names a file that is not one of the table's own");
+    moves.push_back({from, to});
+  }
+  return moves;
 }
 
 fs::path journal_of(const fs::path& table) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,8 @@ class File {
   // Opens an existing file for reading and writing. A missing file is error 1, a refused
   // one 1705.
   static File open(const std::filesystem::path& path);
-  // Creates the file empty, replacing one of that exact name.
+  // Creates the file new and empty. An entry of that exact name (a symbolic link too) is
+  // removed first; the file is then made exclusively, never through a link.
   static File create(const std::filesystem::path& path);
 
   File(File&& other) noexcept;
@@ -90,12 +92,19 @@ struct Move {
 };
 
 // Makes the moves as one step. The moves are first written to the journal (a file beside the
-// table), then made in order, then the journal goes; after a crash in between, recover()
-// completes them. Every from must already be on the disk (synced).
+// table, journal_of(table)), then made in order, then the journal goes; after a crash in
+// between, recover() completes them. Every from must already be on the disk (synced).
+// REQUIRES: every file lies beside the journal and is one of the table's own (its name
+// begins with the table's name up to the first dot); otherwise error 1101, nothing moved.
 void replace_files(const std::filesystem::path& journal, const std::vector<Move>& moves);
-// Completes the moves of a journal left by a crash, when the journal is there and whole.
-// A journal cut short was never acted on and is removed.
+// Completes the moves of a journal left by a crash, when the journal is there and whole,
+// and removes the journal. A journal cut short was never acted on. A journal that is not
+// this user's regular file, or that names anything but the table's own files beside it,
+// is ignored with a message box; nothing it names is touched.
 void recover(const std::filesystem::path& journal);
+// The moves of a whole journal, their names relative to the journal's directory; nothing
+// for a journal cut short or one that recover() ignores (after its message box).
+std::optional<std::vector<Move>> read_journal(const std::filesystem::path& journal);
 
 // The journal beside a table file.
 std::filesystem::path journal_of(const std::filesystem::path& table);

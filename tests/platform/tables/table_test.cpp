@@ -265,9 +265,7 @@ TEST_F(TablesTest, AJournalLeftByACrashIsCompletedAtTheNextOpen) {
   }
   std::filesystem::rename("n.dbf", "t.dbf.qvnew");
   std::filesystem::rename("n.fpt", "t.fpt.qvnew");
-  const auto abs = [&](const char* name) { return (dir.path() / name).string(); };
-  dir.write("t.dbf.qvj", abs("t.fpt.qvnew") + "\n" + abs("t.fpt") + "\n" + abs("t.dbf.qvnew") + "\n" + abs("t.dbf") +
-                             "\nend of moves\n");
+  dir.write("t.dbf.qvj", "t.fpt.qvnew\nt.fpt\nt.dbf.qvnew\nt.dbf\nend of moves\n");
   auto t = Table::open("t.dbf");
   EXPECT_EQ(values::rtrim(t->text("name")), "new");
   EXPECT_EQ(t->text("note"), "new");
@@ -275,7 +273,7 @@ TEST_F(TablesTest, AJournalLeftByACrashIsCompletedAtTheNextOpen) {
   t->close();
 
   // A journal cut short was never acted on: it goes, the table stays as it was.
-  dir.write("t.dbf.qvj", abs("nothing") + "\n");
+  dir.write("t.dbf.qvj", "nothing\n");
   t = Table::open("t.dbf");
   EXPECT_EQ(values::rtrim(t->text("name")), "new");
   EXPECT_FALSE(dir.exists("t.dbf.qvj"));
