@@ -232,13 +232,13 @@ void change_output(F&& change) {
 FontMetrics cell_metrics(const CharFont& font) {
   ensure_application();
   const QFontMetrics metrics(qfont_of(font));
-  return {metrics.averageCharWidth(), metrics.height()};
+  return {column_width(qfont_of(font)), metrics.height()};
 }
 
 double text_width(const std::string& text, const CharFont& font) {
   ensure_application();
   const QFontMetrics metrics(qfont_of(font));
-  const int average = metrics.averageCharWidth();
+  const int average = column_width(qfont_of(font));
   return average > 0 ? static_cast<double>(metrics.horizontalAdvance(QString::fromStdString(text))) / average : 0;
 }
 

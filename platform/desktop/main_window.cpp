@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -62,10 +64,16 @@ void ensure_application() {
   set_window_system(&g_window_system);
 }
 
+int column_width(const QFont& font) {
+  static const QString kLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  const QFontMetricsF metrics(font);
+  return std::max(1, static_cast<int>(std::lround(metrics.horizontalAdvance(kLetters) / kLetters.size())));
+}
+
 FontMetrics measure_font(const std::string& name, int size) {
   ensure_application();
-  const QFontMetrics metrics(font_of(name, size));
-  return {metrics.averageCharWidth(), metrics.height()};
+  const QFont font = font_of(name, size);
+  return {column_width(font), QFontMetrics(font).height()};
 }
 
 int screen_width() {

@@ -12,10 +12,16 @@ namespace desktop {
 void ensure_application();
 
 struct FontMetrics {
-  int average_width;  // average character width in pixels
+  int average_width;  // average character width in pixels (see column_width)
   int height;         // character height in pixels
 };
 FontMetrics measure_font(const std::string& name, int size);
+
+// The average character width of a font, the width of one character column: the average
+// width of the letters A to Z and a to z as text sets them, in whole pixels. A font's own
+// figure for it (its OS/2 average) varies too much between the fonts that stand in for
+// the platform's for the texts placed in columns to fit.
+int column_width(const QFont& font);
 
 // Width of the primary screen in pixels.
 int screen_width();

@@ -21,6 +21,7 @@
 #include "runtime/qvform/qvtoolbar.h"
 #include "startup/export.h"
 #include "startup/ground/shared.h"
+#include "tests/startup/screen_texts.h"
 #include "tests/support/work_dir.h"
 
 namespace fs = std::filesystem;
@@ -177,8 +178,13 @@ TEST_F(Export, TheScreenShowsItsTextsInTheLanguage) {
     shared().qv_font2 = "MS Sans Serif";
     shared().qv_sfont = 11;
     std::vector<desktop::TextItem> texts;
+    desktop::CharFont window_font;
+    double columns = 0;
     run_screen({[&](QLineEdit*) {
-      texts = desktop::find_window("_wexport")->surface().texts();
+      const desktop::CharWindow* w = desktop::find_window("_wexport");
+      texts = w->surface().texts();
+      window_font = w->font();
+      columns = w->surface().columns();
       screen_button("Cancel")->click();
     }});
     ASSERT_EQ(texts.size(), c.texts.size()) << c.language;
@@ -186,6 +192,8 @@ TEST_F(Export, TheScreenShowsItsTextsInTheLanguage) {
       EXPECT_EQ(texts[i].text, c.texts[i].text) << c.language;
       EXPECT_EQ(texts[i].row, c.texts[i].row) << c.texts[i].text;
       EXPECT_EQ(texts[i].column, c.texts[i].column) << c.texts[i].text;
+      // Every text ends inside the frames, which end two columns before the window's edge.
+      EXPECT_LE(screen_texts::right_end(texts[i], window_font), columns - 2) << c.texts[i].text;
     }
     EXPECT_EQ(texts[0].font, (desktop::CharFont{"MS Sans Serif", 16, true})) << "the title";
     EXPECT_EQ(texts[1].font, (desktop::CharFont{"MS Sans Serif", 8, true}));

@@ -13,6 +13,7 @@
 #include "startup/interactive.h"
 #include "startup/main_menu.h"
 #include "startup/ground/shared.h"
+#include "tests/startup/screen_texts.h"
 #include "tests/support/work_dir.h"
 
 namespace {
@@ -95,10 +96,12 @@ TEST_F(Interactive, TheScreenIsEnglishWhateverTheLanguageAndLeavesItEnglish) {
   for (const char* language : {"spa", "por", "ita", "eng"}) {
     shared().qv_msgl = language;
     std::vector<desktop::TextItem> texts;
+    desktop::CharFont window_font;
     double rows = 0, columns = 0;
     ASSERT_TRUE(run_from_the_menu([&] {
       const desktop::CharWindow* w = desktop::find_window("_wwait");
       texts = w->surface().texts();
+      window_font = w->font();
       rows = w->surface().rows();
       columns = w->surface().columns();
     })) << language;
@@ -107,6 +110,9 @@ TEST_F(Interactive, TheScreenIsEnglishWhateverTheLanguageAndLeavesItEnglish) {
       EXPECT_EQ(texts[i].text, expected[i].text) << language;
       EXPECT_EQ(texts[i].row, expected[i].row) << expected[i].text;
       EXPECT_EQ(texts[i].column, expected[i].column) << expected[i].text;
+      // A left text ends before the right one begins; a right one inside the frame.
+      EXPECT_LE(screen_texts::right_end(texts[i], window_font), texts[i].column < 45 ? 44 : columns - 2)
+          << expected[i].text;
     }
     EXPECT_EQ(texts[0].font, (desktop::CharFont{"MS Sans Serif", 10, true}));
     EXPECT_EQ(texts[2].font, (desktop::CharFont{"MS Sans Serif", 8, true}));
