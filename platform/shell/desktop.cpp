@@ -44,7 +44,19 @@ std::string absolute(const std::string& name) {
   return ec ? name : p.lexically_normal().string();
 }
 
-Outcome outcome_of(const RunResult& r) { return {r.ok(), r.error}; }
+// Starts an opener and watches it for kOpenerWatch: a failure to start or a failing exit
+// status then is the outcome; an opener still running has succeeded so far.
+Outcome hand_over(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& working_directory = "") {
+  std::string error;
+  auto process = Process::start(program, arguments, working_directory, error);
+  if (!process) return {false, error};
+  if (!process->wait(kOpenerWatch)) return {true, ""};
+  const auto code = process->exit_code();
+  if (!code) return {false, "\"" + program + "\" was killed"};
+  if (*code != 0) return {false, "\"" + program + "\" ended with status " + std::to_string(*code)};
+  return {true, ""};
+}
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -113,10 +125,10 @@ Target classify(const std::string& name) {
 
 Outcome open_with_desktop(const std::string& name) {
   const std::string target = is_address(name) ? name : absolute(name);
-  return outcome_of(run("xdg-open", {target}, kHelperTimeout));
+  return hand_over("xdg-open", {target});
 }
 
-Outcome print_document(const std::string& file) { return outcome_of(run("lp", {absolute(file)}, kHelperTimeout)); }
+Outcome print_document(const std::string& file) { return hand_over("lp", {absolute(file)}); }
 
 Outcome start_program(const std::string& file, const std::vector<std::string>& arguments,
                       const std::string& working_directory) {
@@ -174,15 +186,8 @@ Outcome open_with_application(const Application& application, const std::string&
                               const std::string& working_directory) {
   for (const fs::path& dir : application_dirs()) {
     std::error_code ec;
-    if (!fs::is_regular_file(dir / application.id, ec)) continue;
-    std::string error;
-    auto process = Process::start("gio", {"launch", (dir / application.id).string(), absolute(file)},
-                                  working_directory, error);
-    if (!process) return {false, error};
-    if (!process->wait(kHelperTimeout)) return {false, "gio did not end in time"};
-    const auto code = process->exit_code();
-    if (code != 0) return {false, "gio ended with status " + std::to_string(code.value_or(-1))};
-    return {true, ""};
+    if (fs::is_regular_file(dir / application.id, ec))
+      return hand_over("gio", {"launch", (dir / application.id).string(), absolute(file)}, working_directory);
   }
   return {false, "the application " + application.id + " was not found"};
 }

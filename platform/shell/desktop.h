@@ -22,8 +22,12 @@ enum class Target {
 };
 Target classify(const std::string& name);
 
-// The time an opener, query or print command may take before it is taken as failed.
+// The time a query (xdg-mime, gio mime) may take before it is taken as failed.
 inline constexpr std::chrono::seconds kHelperTimeout{20};
+// The time an opener or lp is watched for a failure. One still running then has handed
+// the document over (some openers run the application itself until it ends) and goes
+// on on its own.
+inline constexpr std::chrono::seconds kOpenerWatch{2};
 
 struct Outcome {
   bool ok = false;

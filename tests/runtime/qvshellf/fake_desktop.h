@@ -44,7 +44,8 @@ class FakeDesktop {
   ~FakeDesktop() {
     ::setenv("PATH", saved_path_.c_str(), 1);
     for (const char* v : {"QV_FAKE_LOG", "QV_FAKE_MIME", "QV_FAKE_DEFAULT", "QV_FAKE_GIO_MIME",
-                          "QV_FAKE_STATUS_xdg_open", "QV_FAKE_STATUS_lp", "QV_FAKE_STATUS_gio"})
+                          "QV_FAKE_STATUS_xdg_open", "QV_FAKE_STATUS_lp", "QV_FAKE_STATUS_gio",
+                          "QV_FAKE_XDG_OPEN_SECONDS"})
       ::unsetenv(v);
   }
   FakeDesktop(const FakeDesktop&) = delete;
@@ -54,6 +55,8 @@ class FakeDesktop {
   void set_default_application(const std::string& id) { ::setenv("QV_FAKE_DEFAULT", id.c_str(), 1); }
   // The lines "gio mime" prints after its first.
   void set_gio_mime(const std::string& listing) { ::setenv("QV_FAKE_GIO_MIME", listing.c_str(), 1); }
+  // How long xdg-open runs before it ends, as an opener that runs the application does.
+  void set_opener_seconds(int seconds) { ::setenv("QV_FAKE_XDG_OPEN_SECONDS", std::to_string(seconds).c_str(), 1); }
   void set_status(const std::string& program, int status) {
     std::string name = "QV_FAKE_STATUS_" + program;
     for (char& c : name)
@@ -103,6 +106,7 @@ class FakeDesktop {
              "if [ \"$2\" = default ]; then [ -n \"$QV_FAKE_DEFAULT\" ] && printf '%s\\n' \"$QV_FAKE_DEFAULT\"; fi\n";
     if (program == "gio")
       out << "if [ \"$1\" = mime ]; then printf 'Registered applications:\\n%s' \"$QV_FAKE_GIO_MIME\"; fi\n";
+    if (program == "xdg-open") out << "sleep \"${QV_FAKE_XDG_OPEN_SECONDS:-0}\"\n";
     out << "exit ${" << status_var << ":-0}\n";
     out.close();
     std::filesystem::permissions(file, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |

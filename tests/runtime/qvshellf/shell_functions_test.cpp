@@ -135,6 +135,14 @@ TEST_F(ShellFunctions, ShellAnswers1OnlyForAMissingFile) {
   EXPECT_EQ(desktop_.calls_of("xdg-open").size(), 1u);
 }
 
+TEST_F(ShellFunctions, AnOpenerThatRunsTheApplicationItselfHasHandedTheDocumentOver) {
+  desktop_.set_opener_seconds(3);  // longer than the watch; short, as ctest waits for its output
+  desktop_.set_status("xdg-open", 1);  // were it to end, it would have failed
+  EXPECT_TRUE(OpenDocument(make("notes.txt")));
+  EXPECT_TRUE(dialogs_.shown().empty());  // its failing end came after the watch
+  EXPECT_EQ(desktop_.calls_of("xdg-open").size(), 1u);
+}
+
 TEST_F(ShellFunctions, ShellStartsAProgramOnItsOwnWithoutArguments) {
   const std::string tool = make("tool", "#!/bin/sh\necho \"$#\" > started\n", true);
   EXPECT_EQ(Shell(tool), 0);
