@@ -31,7 +31,7 @@ constexpr Key kKeys[] = {
 }  // namespace
 
 CalculatorWindow::CalculatorWindow(const std::string& language, std::function<void(bool)> finished)
-    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), finished_(std::move(finished)) {
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), finished_(std::move(finished)) {
   setObjectName("qvcalc");
   setWindowTitle(QString::fromStdString(in_language(kTitle, language)));
   setWindowModality(Qt::ApplicationModal);
