@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTimer>
+#include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -191,15 +193,31 @@ TEST_F(ShellFunctions, ShellDocOffersTheDesktopsApplicationsWhenTheTypeHasNone) 
   EXPECT_TRUE(desktop_.calls_of("xdg-open").empty());
 }
 
-TEST_F(ShellFunctions, ShellModalWaitsForTheEndWithoutTimersTicking) {
+// Counts its paints.
+class PaintCounter : public QWidget {
+ public:
+  int paints = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+TEST_F(ShellFunctions, ShellModalWaitsForTheEndRepaintingWithoutTimersTicking) {
   make("slow", "#!/bin/sh\nsleep 0.3\necho done > finished\n", true);
   int ticks = 0;
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
   timer.start(5);
+  PaintCounter window;
+  window.resize(100, 100);
+  window.show();
+  QApplication::processEvents();
+  const int paints_before = window.paints;
+  window.update();
   QVShellModal("\"" + (dir_ / "slow").string() + "\"");
   EXPECT_EQ(dir_.read("finished"), "done\n");
   EXPECT_EQ(ticks, 0);
+  EXPECT_GT(window.paints, paints_before);  // painted during the wait, not after it
   timer.stop();
   EXPECT_TRUE(dialogs_.shown().empty());
 }
