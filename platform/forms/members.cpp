@@ -1,5 +1,7 @@
 #include "platform/forms/members.h"
 
+#include <memory>
+
 #include "platform/desktop/errors.h"
 #include "platform/values/text.h"
 
@@ -36,6 +38,11 @@ void Properties::bind(std::string_view name, double& field) {
 
 void Properties::bind(std::string_view name, std::string& field) {
   declare(name, [&field] { return Variant(field); }, [&field](const Variant& v) { field = to_text(v); });
+}
+
+void Properties::add(std::string_view name, Variant initial) {
+  auto value = std::make_shared<Variant>(std::move(initial));
+  declare(name, [value] { return *value; }, [value](const Variant& v) { *value = v; });
 }
 
 bool Properties::has(std::string_view name) const { return entries_.count(key(name)) != 0; }

@@ -27,6 +27,10 @@ class Properties {
   void bind(std::string_view name, double& field);
   void bind(std::string_view name, std::string& field);
 
+  // Declares a property that holds its own value, as the platform's AddProperty does
+  // (declaring it again sets the value).
+  void add(std::string_view name, Variant initial);
+
   bool has(std::string_view name) const;
   // The value; std::nullopt when the object declares no such property.
   std::optional<Variant> get(std::string_view name) const;
