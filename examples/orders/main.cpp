@@ -1,0 +1,29 @@
+// The order program: the entry routine registers the order form as its main form, shows
+// it with the status toolbar and runs the main loop until the form is released.
+#include <QDate>
+
+#include "examples/orders/order_form.h"
+#include "platform/desktop/errors.h"
+#include "platform/desktop/main_window.h"
+#include "platform/forms/main_form.h"
+#include "runtime/qvform/qvtoolbar.h"
+#include "startup/ground/shared.h"
+
+int main() {
+  desktop::ensure_application();
+  shared().qv_curr_main = "ORDERS";
+  forms::set_running_program("ORDERS");
+  try {
+    desktop::main_window().show();
+    create_qvtb()->ShowSB();
+    OrderForm* form = forms::create<OrderForm>();
+    forms::set_main_form(form);
+    form->txtDate->SetValue(QDate::currentDate().toString("dd/MM/yyyy").toStdString());
+    form->LoadObj(2);
+    form->Show();
+    forms::read_main_events();
+  } catch (const desktop::ProgramEnd& end) {
+    return end.status;
+  }
+  return 0;
+}

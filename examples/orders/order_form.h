@@ -1,0 +1,55 @@
+// The order form: a form of the application written the way its generated forms are.
+//
+// Level 1, the order's header: customer (with its prompt button), order date, a
+// reference that only the program fills (disabled), notes that show only in some modes
+// (hidden). Level 2, the order's line: item and quantity. A Save button, a timer
+// that shows the time, the form's pads on the system menu bar, and its mode in the
+// status toolbar.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "examples/orders/order_field.h"
+#include "runtime/qvform/controls/cqvcommandbutton.h"
+#include "runtime/qvform/controls/cqvlabel.h"
+#include "runtime/qvform/controls/cqvtimer.h"
+#include "runtime/qvform/form/qvform.h"
+
+class OrderForm : public QVForm {
+ public:
+  OrderForm();
+
+  CQVLabel* lblCustomer;
+  OrderField* txtCustomer;
+  CQVPromptButton* cmdCustomer;
+  CQVLabel* lblDate;
+  OrderField* txtDate;
+  CQVLabel* lblReference;
+  OrderField* txtReference;
+  OrderField* txtNotes;
+  CQVRect* shpLines;
+  CQVLabel* lblItem;
+  OrderField* txtItem;
+  CQVLabel* lblQuantity;
+  OrderField* txtQuantity;
+  CQVCommandButton* cmdSave;
+  CQVTimer* tmrClock;
+
+  // What the menu actions and the buttons did, in order (the example's own record).
+  std::vector<std::string> actions;
+
+  void Init() override;
+  void Destroy() override;
+  void DoNext() override;
+  void DoPrompt() override;
+  bool AfterAllLevels(int level) override;
+  int nextinstructure(int level) override;
+  // The form's error event, named to ErrorHandler.
+  void OnDbError();
+};
+
+// The rules of the order's fields.
+bool valid_customer(const std::string& text);
+bool valid_date(const std::string& text);     // dd/mm/yyyy, a real day
+bool valid_quantity(const std::string& text);  // a whole number above 0

@@ -1,0 +1,78 @@
+// The order form on a real X server, driven by real input (xdotool): the Tab walk and a
+// click that the focus gate refuses.
+#include <QApplication>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "examples/orders/order_form.h"
+
+namespace {
+
+// Runs xdotool with the arguments and lets the form handle what it sent.
+void xdotool(const QStringList& args) {
+  QProcess p;
+  p.start("xdotool", args);
+  ASSERT_TRUE(p.waitForStarted(5000)) << "xdotool is not installed";
+  while (!p.waitForFinished(10)) QApplication::processEvents();
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  QTest::qWait(150);
+}
+
+void key(const char* name) { xdotool({"key", "--clearmodifiers", name}); }
+
+void click(QWidget* widget) {
+  const QPoint at = widget->mapToGlobal(widget->rect().center());
+  xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+  xdotool({"click", "1"});
+}
+
+class OrdersOnX : public testing::Test {
+ protected:
+  void SetUp() override {
+    form = forms::create<OrderForm>();
+    form->move(40, 40);
+    form->Show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
+    QTest::qWait(100);
+  }
+  void TearDown() override {
+    form->Release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  OrderForm* form = nullptr;
+};
+
+TEST_F(OrdersOnX, TabWalksPastTheLabelTheDisabledAndTheHiddenField) {
+  ASSERT_EQ(QApplication::focusWidget(), form->txtCustomer);
+  xdotool({"type", "--delay", "20", "ACME"});
+  EXPECT_EQ(form->txtCustomer->text(), "ACME");
+  key("Tab");
+  EXPECT_EQ(QApplication::focusWidget(), form->cmdCustomer);
+  key("Tab");
+  EXPECT_EQ(QApplication::focusWidget(), form->txtDate);
+  xdotool({"type", "--delay", "20", "15/03/2026"});
+  key("Tab");
+  EXPECT_EQ(QApplication::focusWidget(), form->txtItem);
+  EXPECT_EQ(form->ActiveControl(), form->txtItem);
+  EXPECT_EQ(form->txtReference->validations, 1) << "the disabled field was passed and validated";
+  key("shift+Tab");
+  EXPECT_EQ(QApplication::focusWidget(), form->txtDate) << "backwards past the hidden and the disabled field";
+}
+
+TEST_F(OrdersOnX, AClickOnALaterFieldWhileAnEarlierIsInvalidLeavesTheFocusOnIt) {
+  ASSERT_EQ(QApplication::focusWidget(), form->txtCustomer);
+  // The customer is empty, which its rule refuses.
+  click(form->txtQuantity);
+  EXPECT_EQ(QApplication::focusWidget(), form->txtCustomer);
+  EXPECT_EQ(form->ActiveControl(), form->txtCustomer);
+  EXPECT_EQ(form->txtDate->validations, 0) << "nothing after the invalid field was validated";
+  xdotool({"type", "--delay", "20", "ACME"});
+  form->txtDate->SetValue(std::string("15/03/2026"));
+  form->txtItem->SetValue(std::string("Bolts"));
+  click(form->txtQuantity);
+  EXPECT_EQ(QApplication::focusWidget(), form->txtQuantity) << "once the fields before it are valid the click goes through";
+}
+
+}  // namespace
