@@ -100,7 +100,7 @@ PreviewWindow::PreviewWindow(std::vector<Page> pages, Layout layout, const std::
   layout_box->addLayout(bar);
   layout_box->addWidget(scroll_);
   const QSizeF page_pixels = layout_.points / 72 * kScreenDpi;
-  resize(static_cast<int>(page_pixels.width()) + 60, std::min(900, static_cast<int>(page_pixels.height()) + 90));
+  resize(static_cast<int>(page_pixels.width()) + 90, std::min(900, static_cast<int>(page_pixels.height()) + 90));
   render();
 }
 
