@@ -41,6 +41,12 @@ class xCryptoUtils {
   // and with an enveloped signature as its last child.
   std::string SignTag2(const std::string& element, const std::string& tag);
 
+  // The SOAP 1.1 envelope of a request: the content inside the action's operation element
+  // (as escaped text for the documents "sobre", "reporte" and "estado"), the body signed
+  // under WS-Security with this certificate. The action is compared in lower case; an
+  // action of no request gives the empty text.
+  std::string SignSoap(const std::string& content, const std::string& action);
+
  private:
   std::string fail(const std::string& message);
 };
