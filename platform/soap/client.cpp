@@ -73,6 +73,19 @@ Answer CurlClient::post(const std::string& url, const std::string& soap_action, 
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
   if (connect_to) curl_easy_setopt(c, CURLOPT_CONNECT_TO, connect_to);
+  const auto method = [](int code) -> long {
+    return code == 2 ? CURLAUTH_DIGEST : code == 3 ? CURLAUTH_NTLM : CURLAUTH_BASIC;
+  };
+  if (!settings_.user.empty()) {
+    curl_easy_setopt(c, CURLOPT_HTTPAUTH, method(settings_.auth_method));
+    curl_easy_setopt(c, CURLOPT_USERNAME, settings_.user.c_str());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, settings_.password.c_str());
+  }
+  if (!settings_.proxy_user.empty()) {
+    curl_easy_setopt(c, CURLOPT_PROXYAUTH, method(settings_.proxy_auth_method));
+    curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, settings_.proxy_user.c_str());
+    curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, settings_.proxy_password.c_str());
+  }
   curl_easy_setopt(c, CURLOPT_POST, 1L);
   curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
   curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));

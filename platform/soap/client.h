@@ -17,6 +17,12 @@ struct Settings {
   long total_timeout_seconds = 60;     // 0 or less: this default
   std::size_t max_answer_bytes = 32 << 20;
   std::string connect_to;              // for tests: "host:port:address:port", as curl's connect-to
+  // Credentials, sent only over the verified TLS link: the server's and the proxy's. The
+  // method: 2 digest, 3 NTLM, any other basic.
+  int auth_method = 0;
+  std::string user, password;
+  int proxy_auth_method = 0;
+  std::string proxy_user, proxy_password;
 };
 
 struct Answer {

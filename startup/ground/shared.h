@@ -2,6 +2,7 @@
 // run reads, under the names the program has always given them.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -26,6 +27,7 @@ struct SharedVars {
   double qv_nsoaperr = 0;
   std::string qv_ssoaperrmsg;
   double qv_nlocread = 0;
+  std::shared_ptr<class QVCollection> qv_collocations;  // the web-service locations, once read
   bool usercancel = false;
   bool qvexitint = false;
   bool qvstatbar = true;
