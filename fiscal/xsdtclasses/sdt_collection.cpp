@@ -9,21 +9,22 @@ namespace {
 constexpr int kSlotStep = 1000;
 }
 
-sdtCollection::sdtCollection() : slots_(kSlotStep) {}
+sdtCollection::sdtCollection() : tope_(kSlotStep) {}
 
 sdtCollection::~sdtCollection() = default;
 
 void sdtCollection::add(std::unique_ptr<xsdt> item) {
   if (item) item->_xmlname = _xmlname;
-  ++count_;
-  if (count_ > _tope()) slots_.resize(slots_.size() + kSlotStep);
-  slots_[count_ - 1] = std::move(item);
+  store(count_ + 1, Slot(std::move(item)));
 }
 
-void sdtCollection::add(Scalar value) {
-  ++count_;
-  if (count_ > _tope()) slots_.resize(slots_.size() + kSlotStep);
-  slots_[count_ - 1] = std::move(value);
+void sdtCollection::add(Scalar value) { store(count_ + 1, Slot(std::move(value))); }
+
+void sdtCollection::store(int slot, Slot content) {
+  while (slot > tope_) tope_ += kSlotStep;
+  if (static_cast<size_t>(slot) > slots_.size()) slots_.resize(slot);
+  slots_[slot - 1] = std::move(content);
+  if (slot > count_) count_ = slot;
 }
 
 void sdtCollection::clear() {
@@ -33,14 +34,14 @@ void sdtCollection::clear() {
 
 void sdtCollection::remove(int slot) {
   if (slot == 0) slot = count_;
-  if (slot < 1 || slot > _tope()) return;
-  slots_[slot - 1] = std::monostate();
+  if (slot < 1 || slot > tope_) return;
+  if (static_cast<size_t>(slot) <= slots_.size()) slots_[slot - 1] = std::monostate();
   if (slot == count_) --count_;
 }
 
 const Slot& sdtCollection::Item(int slot) const {
   static const Slot empty;
-  if (slot < 1 || slot > _tope()) return empty;
+  if (slot < 1 || static_cast<size_t>(slot) > slots_.size()) return empty;
   return slots_[slot - 1];
 }
 
@@ -51,10 +52,7 @@ xsdt* sdtCollection::object(int slot) const {
 }
 
 void sdtCollection::put(int slot, Scalar value) {
-  if (slot < 1) return;
-  while (slot > _tope()) slots_.resize(slots_.size() + kSlotStep);
-  slots_[slot - 1] = std::move(value);
-  if (slot > count_) count_ = slot;
+  if (slot >= 1) store(slot, Slot(std::move(value)));
 }
 
 void sdtCollection::raise_count(int n) {

@@ -43,7 +43,7 @@ class sdtCollection {
   xsdt* object(int slot) const;
 
   int count() const { return count_; }
-  int _tope() const { return static_cast<int>(slots_.size()); }
+  int _tope() const { return tope_; }
   // Puts the plain value into the slot (1 to _tope()), as copying does; count() grows to it.
   void put(int slot, Scalar value);
   // Raises count() to n (at most _tope()); the slots between stay empty.
@@ -53,8 +53,14 @@ class sdtCollection {
   std::string _xmlname;
 
  private:
-  std::vector<Slot> slots_;  // slot k is slots_[k - 1]
+  // Puts the content into the slot, growing _tope() by steps of 1000 to reach it.
+  void store(int slot, Slot content);
+
+  // Slot k is slots_[k - 1]; the slots past the vector's end up to _tope() are empty, so
+  // that an empty collection costs no memory for them.
+  std::vector<Slot> slots_;
   int count_ = 0;
+  int tope_;
 };
 
 }  // namespace fiscal
