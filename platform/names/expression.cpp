@@ -34,6 +34,17 @@ class Parser {
   }
 
  private:
+  // Parentheses, calls and prefix operators nest at most this deep: a deeper text is
+  // refused before it can exhaust the stack.
+  static constexpr int kMaxNesting = 100;
+  struct Nesting {
+    explicit Nesting(Parser& p) : p_(p) {
+      if (++p_.depth_ > kMaxNesting) desktop::raise(expression_error::kTooComplex, "Expression is too complex.");
+    }
+    ~Nesting() { --p_.depth_; }
+    Parser& p_;
+  };
+
   void skip_blanks() {
     while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
   }
@@ -71,6 +82,7 @@ class Parser {
   }
   Value negation(bool live) {
     if (take(".NOT.") || take("NOT") || take_bang()) {
+      const Nesting nesting(*this);
       const Value v = negation(live);
       if (!live || std::holds_alternative<Null>(v)) return Null{};
       if (!std::holds_alternative<bool>(v)) mismatch();
@@ -132,12 +144,14 @@ class Parser {
   }
   Value sign(bool live) {
     if (take("-")) {
+      const Nesting nesting(*this);
       const Value v = sign(live);
       if (!live) return Null{};
       if (!std::holds_alternative<double>(v)) mismatch();
       return -std::get<double>(v);
     }
     if (take("+")) {
+      const Nesting nesting(*this);
       const Value v = sign(live);
       if (live && !std::holds_alternative<double>(v)) mismatch();
       return v;
@@ -159,6 +173,7 @@ class Parser {
     const char c = text_[pos_];
     if (c == '(') {
       ++pos_;
+      const Nesting nesting(*this);
       Value v = disjunction(live);
       expect(")");
       return v;
@@ -229,6 +244,7 @@ class Parser {
     }
     if (name.empty() || name.back() == '-' || name.find("..") != std::string_view::npos) syntax_error();
     if (take("(")) {
+      const Nesting nesting(*this);
       std::vector<Value> args;
       const std::string fn = values::upper(name);
       if (fn == "IIF") return iif(live);
@@ -269,6 +285,7 @@ class Parser {
   std::string_view text_;
   const Resolver& resolver_;
   std::size_t pos_ = 0;
+  int depth_ = 0;
 };
 
 }  // namespace

@@ -19,8 +19,9 @@
 // only a variable; "a.b" and "a->b" are field b of the table open under alias a.
 //
 // Failures are run-time errors with the platform's numbers: 10 a syntax error, 12 a name
-// that names nothing, 107 operands of the wrong types, 11 a function given wrong
-// arguments, 1 a function that is not in the list, 1307 a division by zero.
+// that names nothing, 39 a number too large to hold, 107 operands of the wrong types, 11 a
+// function given wrong arguments, 1 a function that is not in the list, 1307 a division by
+// zero, 1821 a text nested deeper than 100 parentheses, calls or prefix operators.
 #pragma once
 
 #include <functional>

@@ -21,6 +21,12 @@ using Args = std::vector<Value>;
 
 bool is_null(const Value& v) { return std::holds_alternative<Null>(v); }
 
+// A number that no longer is one (an overflow) is an error, not a result.
+double finite(double n) {
+  if (!std::isfinite(n)) desktop::raise(expression_error::kNumericOverflow, "Numeric overflow. Data was lost.");
+  return n;
+}
+
 // Days since 1 January 1970 of a civil date, and back (proleptic Gregorian calendar).
 long days_of(const values::Date& d) {
   const int y = d.month <= 2 ? d.year - 1 : d.year;
@@ -302,7 +308,8 @@ Value compare(Compare op, const Value& a, const Value& b) {
 
 Value add(const Value& a, const Value& b) {
   if (is_null(a) || is_null(b)) return Null{};
-  if (std::holds_alternative<double>(a) && std::holds_alternative<double>(b)) return std::get<double>(a) + std::get<double>(b);
+  if (std::holds_alternative<double>(a) && std::holds_alternative<double>(b))
+    return finite(std::get<double>(a) + std::get<double>(b));
   if (std::holds_alternative<std::string>(a) && std::holds_alternative<std::string>(b))
     return std::get<std::string>(a) + std::get<std::string>(b);
   const Value* date = &a;
@@ -323,7 +330,8 @@ Value add(const Value& a, const Value& b) {
 
 Value subtract(const Value& a, const Value& b) {
   if (is_null(a) || is_null(b)) return Null{};
-  if (std::holds_alternative<double>(a) && std::holds_alternative<double>(b)) return std::get<double>(a) - std::get<double>(b);
+  if (std::holds_alternative<double>(a) && std::holds_alternative<double>(b))
+    return finite(std::get<double>(a) - std::get<double>(b));
   if (std::holds_alternative<std::string>(a) && std::holds_alternative<std::string>(b)) {
     const std::string& x = std::get<std::string>(a);
     const std::string trimmed = values::rtrim(x);
@@ -351,11 +359,11 @@ Value arithmetic(char op, const Value& a, const Value& b) {
   const double x = std::get<double>(a);
   const double y = std::get<double>(b);
   switch (op) {
-    case '*': return x * y;
-    case '^': return std::pow(x, y);
+    case '*': return finite(x * y);
+    case '^': return finite(std::pow(x, y));
     case '/':
       if (y == 0) desktop::raise(expression_error::kDivisionByZero, "Division by zero.");
-      return x / y;
+      return finite(x / y);
     case '%': {
       if (y == 0) desktop::raise(expression_error::kDivisionByZero, "Division by zero.");
       const double r = std::fmod(x, y);

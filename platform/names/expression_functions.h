@@ -13,8 +13,10 @@ inline constexpr int kNotFile = 1;          // a function that is not in the lis
 inline constexpr int kSyntax = 10;
 inline constexpr int kBadArguments = 11;
 inline constexpr int kNotFound = 12;
+inline constexpr int kNumericOverflow = 39;
 inline constexpr int kTypeMismatch = 107;
 inline constexpr int kDivisionByZero = 1307;
+inline constexpr int kTooComplex = 1821;
 }  // namespace expression_error
 
 enum class Compare { equal, exact, not_equal, less, less_equal, greater, greater_equal, contained };

@@ -144,6 +144,8 @@ TEST(Expression, RefusesWhatItDoesNotKnowWithThePlatformsNumbers) {
       {"SUBSTR('a')", 11},
       {"SPACE(-1)", 11},
       {"1 / 0", 1307},
+      {"2 ^ 99999", 39},
+      {"10 ^ 300 * 10 ^ 300", 39},
       // No command, procedure or general evaluation is reachable through a text.
       {"EVALUATE('1')", 1},
       {"RUN('ls')", 1},
@@ -151,4 +153,13 @@ TEST(Expression, RefusesWhatItDoesNotKnowWithThePlatformsNumbers) {
       {"thisform.Release()", 1},
   };
   for (const auto& row : rows) EXPECT_EQ(error_of(row.text), row.error) << row.text;
+  // A text nested too deep is refused before it can exhaust the stack.
+  EXPECT_EQ(error_of(std::string(100, '(') + "1" + std::string(100, ')')), 0);
+  for (const std::string& deep : {std::string(100000, '(') + "1", std::string(100000, '-') + "1",
+                                  std::string(50000, '!') + ".T.", [] {
+                                    std::string t;
+                                    for (int i = 0; i < 5000; ++i) t += "ABS(";
+                                    return t + "1";
+                                  }()})
+    EXPECT_EQ(error_of(deep), 1821) << deep.substr(0, 8);
 }
