@@ -111,9 +111,10 @@ class Table {
   void mark_deleted();
   void recall();
   // Removes the deleted records, and the memo space of every record, and goes to the top.
-  // Needs the table opened exclusively (error 110).
+  // Needs the table opened exclusively (error 110). Buffered changes are written first.
   void pack();
-  // Removes every record. Needs the table opened exclusively (error 110).
+  // Removes every record, and drops buffered changes. Needs the table opened exclusively
+  // (error 110).
   void zap();
 
   // Builds the tag from the table's records into the index file (replacing a tag of that

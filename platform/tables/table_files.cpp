@@ -145,12 +145,14 @@ fs::path index_of(const fs::path& table, const std::string& index) {
 
 void Table::pack() {
   require_exclusive(*s_, "pack it");
+  write_buffer();  // pending changes name records by the numbers that packing changes
   rewrite(*s_, true);
   go_top();
 }
 
 void Table::zap() {
   require_exclusive(*s_, "empty it");
+  revert_buffer();  // the records the changes were for are going
   rewrite(*s_, false);
   go_top();
 }
