@@ -185,3 +185,22 @@ TEST_F(BufferTest, ClosingWritesPendingChangesAndAppendsWriteAtOnce) {
   t->set_buffering(false);  // writes what is pending
   EXPECT_EQ(stored_client(2), "OFF");
 }
+
+TEST_F(BufferTest, PackingWritesPendingChangesFirstAndEmptyingDropsThem) {
+  auto t = Table::open("orders.dbf", {.mode = Mode::exclusive});
+  t->set_buffering(true);
+  t->go_to(1);
+  t->mark_deleted();
+  t->go_to(2);
+  t->replace("client", std::string("KEPT"));
+  t->pack();  // record 2 becomes record 1: its change went to the file before
+  ASSERT_EQ(t->record_count(), 1u);
+  EXPECT_TRUE(t->changed_records().empty());
+  EXPECT_EQ(values::rtrim(t->text("client")), "KEPT");
+  t->replace("client", std::string("GONE"));
+  t->zap();
+  EXPECT_TRUE(t->changed_records().empty());
+  t->append({{"client", std::string("NEW")}});
+  t->close();
+  EXPECT_EQ(stored_client(1), "NEW");
+}
