@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/desktop/errors.h"
+#include "platform/desktop/key_labels.h"
 #include "platform/forms/container.h"
 #include "runtime/qvform/form/qvform.h"
 
@@ -22,7 +23,7 @@ CQVCommandButton::CQVCommandButton(forms::Container* parent, const QString& capt
 
 void CQVCommandButton::GotFocus() {
   QVGotFocus();
-  // KEYLABEL
+  desktop::clear_key_label("ENTER");
 }
 
 void CQVCommandButton::QVSetFocus() {

@@ -1,9 +1,14 @@
 #include "runtime/qvform/form/qvform.h"
 
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "platform/desktop/event_loop.h"
 #include "platform/desktop/errors.h"
+#include "platform/desktop/key_labels.h"
+#include "platform/names/expression.h"
+#include "platform/names/variables.h"
 #include "platform/forms/statement.h"
 #include "platform/tables/tables.h"
 #include "platform/values/text.h"
@@ -32,6 +37,26 @@ bool curr_main_running() {
   const std::string main = values::upper(values::alltrim(shared().qv_curr_main));
   if (main.empty()) return false;
   return values::upper(values::alltrim(forms::running_program())).find(main) != std::string::npos;
+}
+
+forms::Variant to_variant(const names::Value& value) {
+  if (const bool* b = std::get_if<bool>(&value)) return *b;
+  if (const double* d = std::get_if<double>(&value)) return *d;
+  if (const std::string* s = std::get_if<std::string>(&value)) return *s;
+  if (std::holds_alternative<names::Null>(value)) return {};
+  return names::to_text(value);
+}
+
+// The form's properties as the expression's names: "thisform.qv_mode" or "qv_mode".
+std::optional<names::Value> property_value(const QVForm& form, std::string_view name) {
+  std::string key = values::upper(values::alltrim(name));
+  if (key.rfind("THISFORM.", 0) == 0) key = key.substr(9);
+  const std::optional<forms::Variant> v = form.properties().get(key);
+  if (!v) return std::nullopt;
+  if (const bool* b = std::get_if<bool>(&*v)) return names::Value(*b);
+  if (const double* d = std::get_if<double>(&*v)) return names::Value(*d);
+  if (const std::string* s = std::get_if<std::string>(&*v)) return names::Value(*s);
+  return names::Value(names::Null{});
 }
 
 }  // namespace
@@ -127,11 +152,22 @@ void QVForm::SetLockScreen(bool on) { setUpdatesEnabled(!on); }
 
 void QVForm::ShowNow() { formrefresh(false, false); }
 
+int QVForm::getAction() {
+  const names::Variable* option = names::find_variable("ulk_opcion");
+  const double* number = option != nullptr ? std::get_if<double>(&option->value) : nullptr;
+  return number != nullptr ? static_cast<int>(std::lround(*number)) : 0;
+}
+
+void QVForm::setAction(int option) {
+  if (names::Variable* variable = names::find_variable("ulk_opcion")) variable->value = double(option);
+}
+
 void QVForm::disableRefresh() { SetEvent("REFRESH"); }
 
 void QVForm::Init() {
   // This platform asks no overwrite confirmations, echoes no commands and is not
-  // interrupted by Escape: there is nothing to switch off.
+  // interrupted by Escape: there is nothing to switch off. The key bindings in force stay
+  // as they are; those this form makes (with itself as their owner) go with it (Destroy).
   for (forms::Control* c : Controls()) {
     if (values::upper(c->BaseClass()) != "GRID") continue;
     if (auto* grid = dynamic_cast<CQVControl*>(c)) {
@@ -156,6 +192,9 @@ void QVForm::QVHide() { move(-1000, -1000); }
 void QVForm::Resize() { SetFocus(); }
 
 void QVForm::Destroy() {
+  // The key bindings this form made go; what they replaced comes back, and the bindings
+  // of the forms still open stay.
+  desktop::release_key_labels(this);
   if (menu_saved_) {
     desktop::empty_menu_bar();
     for (const desktop::MenuPad& pad : saved_menu_) desktop::define_pad(pad);
@@ -263,7 +302,9 @@ void QVForm::EndEvent() {
 void QVForm::SetProperty(const std::string& base_class, const std::string& property, const std::string& value) {
   for (forms::Control* c : Controls()) {
     if (values::upper(c->BaseClass()) != values::upper(values::alltrim(base_class))) continue;
-    c->set_property(property, forms::literal_value(value));
+    c->set_property(property, to_variant(names::evaluate(value, [this](std::string_view name) {
+      return property_value(*this, name);
+    })));
   }
 }
 

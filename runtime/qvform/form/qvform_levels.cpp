@@ -158,6 +158,37 @@ void QVForm::UpdForm() {
     if (auto* q = dynamic_cast<CQVControl*>(c)) q->UpdObj(qv_mode);
 }
 
+int QVForm::Check1Tbl(const std::string& alias) {
+  KeepArea area;
+  tables::select(alias);
+  tables::Table& table = *tables::current();
+  const std::vector<std::uint32_t> held = table.locked_records();
+  std::vector<std::uint32_t> taken;
+  int changed = 0;
+  for (const std::uint32_t recno : table.changed_records()) {
+    table.go_to(recno);
+    if (std::find(held.begin(), held.end(), recno) == held.end() && table.lock_record(recno)) taken.push_back(recno);
+    for (const tables::Field& field : table.fields()) {
+      if (table.old_value(field.name) != table.stored_value(field.name)) {
+        changed = static_cast<int>(recno);
+        break;
+      }
+    }
+    if (changed != 0) break;
+  }
+  // The locks close the gap between this check and the write; a record that someone else
+  // changed will not be written, so the locks taken here go.
+  if (changed != 0)
+    for (const std::uint32_t recno : taken) table.unlock_record(recno);
+  return changed;
+}
+
+void QVForm::RFlush(const std::string& alias) {
+  KeepArea area;
+  tables::select(alias);
+  tables::flush_all();
+}
+
 bool QVForm::CheckTables() {
   for (forms::Control* c : Controls())
     if (auto* q = dynamic_cast<CQVControl*>(c); q != nullptr && !q->CheckTables()) return false;
