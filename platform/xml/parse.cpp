@@ -3,6 +3,8 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 #include <iterator>
 
@@ -37,8 +39,9 @@ struct ContextDeleter {
 
 ParseResult parse(std::string_view text, std::string_view name, std::size_t max_bytes) {
   ParseResult result;
-  if (text.size() > max_bytes) {
-    result.error = std::string(name) + " is larger than " + std::to_string(max_bytes) + " bytes.";
+  const std::size_t limit = std::min(max_bytes, static_cast<std::size_t>(INT_MAX));
+  if (text.size() > limit) {
+    result.error = std::string(name) + " is larger than " + std::to_string(limit) + " bytes.";
     return result;
   }
   std::unique_ptr<xmlParserCtxt, ContextDeleter> context(xmlNewParserCtxt());
