@@ -26,15 +26,3 @@ int xQRBitMap(const std::string& text, const std::string& destination);
 // aligned in three characters, "<Serie>" with the series without blanks around it, "<Nro>"
 // with the nearest whole number, each element followed by a line feed.
 std::string xGetHash(const std::string& text, double type, const std::string& series, double number);
-
-// The text searches xGetHash is made of.
-namespace xqr {
-// The whole element named name (tags included) that contains token, at that occurrence
-// among the elements that contain it; empty text when there is none.
-std::string getenvtoken(const std::string& text, const std::string& token, const std::string& name,
-                        int occurrence);
-// The whole element named name at that occurrence, counted from 1; empty text when none.
-std::string gettoken(const std::string& text, const std::string& name, int occurrence);
-// The text between the element's start tag and its end tag.
-std::string getvalue(const std::string& element);
-}  // namespace xqr
