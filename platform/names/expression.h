@@ -9,7 +9,8 @@
 //              (.NOT. .AND. .OR. too); AND and OR stop at the first operand that decides
 //   functions  ALLTRIM LTRIM RTRIM TRIM UPPER LOWER LEN LEFT RIGHT SUBSTR AT SPACE
 //              REPLICATE PADL PADR STR VAL INT ROUND ABS MOD MAX MIN IIF EMPTY ISNULL NVL
-//              BETWEEN INLIST CHR ASC DTOS DTOC YEAR MONTH DAY VARTYPE
+//              BETWEEN INLIST CHR ASC DTOS DTOC YEAR MONTH DAY DATE DATETIME VARTYPE
+//              (DATE and DATETIME read desktop::clock())
 //
 // Texts compare as the runtime's "=" does (values::prefix_equals: the left text as far as
 // the right one reaches); "==" compares whole texts, trailing blanks ignored.

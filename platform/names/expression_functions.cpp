@@ -6,6 +6,9 @@
 #include <map>
 #include <string_view>
 
+#include <ctime>
+
+#include "platform/desktop/clock.h"
 #include "platform/desktop/errors.h"
 #include "platform/values/text.h"
 
@@ -117,6 +120,14 @@ double val(const std::string& t) {
   char* end = nullptr;
   const double v = std::strtod(s.c_str(), &end);
   return end == s.c_str() ? 0 : v;
+}
+
+// The clock's time on the machine's calendar.
+values::DateTime local_now() {
+  const std::time_t t = std::chrono::system_clock::to_time_t(desktop::clock().now());
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return {{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday}, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
 using Function = Value (*)(const Args&);
@@ -250,6 +261,8 @@ const std::map<std::string, Function, std::less<>>& functions() {
       {"YEAR", [](const Args& a) -> Value { count(a, 1, 1); return double(date_part(a[0]).year); }},
       {"MONTH", [](const Args& a) -> Value { count(a, 1, 1); return double(date_part(a[0]).month); }},
       {"DAY", [](const Args& a) -> Value { count(a, 1, 1); return double(date_part(a[0]).day); }},
+      {"DATE", [](const Args& a) -> Value { count(a, 0, 0); return local_now().date; }},
+      {"DATETIME", [](const Args& a) -> Value { count(a, 0, 0); return local_now(); }},
       {"VARTYPE", [](const Args& a) -> Value { count(a, 1, 1); return std::string(type_letter(a[0])); }},
   };
   return table;

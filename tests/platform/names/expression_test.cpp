@@ -2,6 +2,10 @@
 // and what it refuses.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/desktop/clock.h"
 #include "platform/desktop/errors.h"
 #include "platform/names/expression.h"
 #include "platform/names/variables.h"
@@ -162,4 +166,15 @@ TEST(Expression, RefusesWhatItDoesNotKnowWithThePlatformsNumbers) {
                                     return t + "1";
                                   }()})
     EXPECT_EQ(error_of(deep), 1821) << deep.substr(0, 8);
+}
+
+TEST(Expression, TodayIsTheClocks) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  desktop::FixedClock clock(std::chrono::sys_days(std::chrono::year(2026) / 12 / 26) + std::chrono::hours(13) +
+                            std::chrono::minutes(5));
+  desktop::ScopedClock scoped(clock);
+  EXPECT_EQ(shown(evaluate("DATE() + 6")), "{^2027-01-01}");
+  EXPECT_EQ(std::get<values::DateTime>(evaluate("DATETIME()")), (values::DateTime{{2026, 12, 26}, 13, 5, 0}));
+  EXPECT_EQ(error_of("DATE(1)"), 11);
 }
