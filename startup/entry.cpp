@@ -152,6 +152,8 @@ int menu(const std::optional<std::string>& qv_gui) {
   }
 
   qv_csend();
-  if (desktop::file_exists("CPYMDL.DAT")) qvsndwm("QVReorgOk");
+  // The completion text belongs to a run whose path was not refused, whatever an earlier
+  // run left behind.
+  if (reorg_exit_status() == desktop::status::kDone && desktop::file_exists("CPYMDL.DAT")) qvsndwm("QVReorgOk");
   return status;
 }

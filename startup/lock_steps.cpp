@@ -1,7 +1,6 @@
 #include "startup/lock_steps.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "datastore/protocol.h"
 #include "datastore/query_rows.h"
@@ -9,6 +8,7 @@
 #include "platform/values/text.h"
 #include "schema/tables/table_catalogue.h"
 #include "startup/messages.h"
+#include "startup/step_error_hook.h"
 #include "startup/ground/shared.h"
 
 namespace {
@@ -25,31 +25,11 @@ const char* const kInUseLine = "La base de datos está en uso por otra ejecució
 const char* const kCreateSpercorr = "CREATE TABLE [SPERCORR] ([Cod_corred] smallint null ) ";
 constexpr double kTableExists = 2714;
 
-// Makes handler the statement protocol's error hook for as long as it lives: the protocol
-// calls it after each statement, and it may settle the outcome through qv_eop.
-class ErrorHookScope {
- public:
-  explicit ErrorHookScope(std::function<void()> handler) : saved_(shared().qvcserh) {
-    names::programs().add(kName, std::move(handler));
-    shared().qvcserh = kName;
-  }
-  ~ErrorHookScope() {
-    shared().qvcserh = saved_;
-    names::programs().remove(kName);
-  }
-  ErrorHookScope(const ErrorHookScope&) = delete;
-  ErrorHookScope& operator=(const ErrorHookScope&) = delete;
-
- private:
-  static constexpr const char* kName = "qv_step_error_hook";
-  std::string saved_;
-};
-
 }  // namespace
 
 void qvlock() {
   bool busy = false;
-  const ErrorHookScope hook([&busy] {
+  const StepErrorHook hook([&busy] {
     SharedVars& v = shared();
     if (v.qv_dbe == kRaisedByStatement && v.qv_dbt.find("in use by another run") != std::string::npos) {
       busy = true;
@@ -119,7 +99,7 @@ void qvdrin() {
 std::string createdb_statement() { return kCreateSpercorr; }
 
 void createdb() {
-  const ErrorHookScope hook([] {
+  const StepErrorHook hook([] {
     if (shared().qv_dbe == kTableExists) shared().qv_eop = 0;  // it is there already
   });
   run_statement(kCreateSpercorr);

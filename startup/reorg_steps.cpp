@@ -5,6 +5,7 @@
 #include "platform/names/names.h"
 #include "platform/tables/tables.h"
 #include "startup/messages.h"
+#include "startup/step_error_hook.h"
 #include "startup/ground/shared.h"
 
 namespace {
@@ -18,6 +19,8 @@ const char* const kNewColumns[] = {
     "ALTER TABLE [CDOCUM] ADD [CDocuPreSt] smallint null , [CDocuCoFec] datetime null , [CDocuCoUsu] smallint "
     "null , [CDocuApFec] datetime null , [CDocuApUsu] smallint null ",
 };
+
+constexpr double kColumnExists = 2705;  // SQL Server's native number: the column is there
 
 struct NewIndex {
   const char* name;
@@ -48,6 +51,11 @@ void qv_rpgm2() {}
 
 void reorgrnm() {
   tables::close_all();
+  // A run that was interrupted after some of these committed is finished by the next one:
+  // a column that is there already counts as added.
+  const StepErrorHook hook([] {
+    if (shared().qv_dbe == kColumnExists) shared().qv_eop = 0;
+  });
   for (const char* statement : kNewColumns) run_statement(statement);
 }
 

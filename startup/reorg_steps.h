@@ -9,7 +9,7 @@
 // holds the database (qv_reorg_status).
 void reorgtbl();
 void qv_rpgm2();  // nothing to do in this model version
-void reorgrnm();  // adds the model version's ten new columns
+void reorgrnm();  // adds the model version's ten new columns; one that is there already counts as added
 void reindex();   // builds the new indexes through qvidx1
 void qvidx1();
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <iostream>
 
+#include "platform/desktop/errors.h"
 #include "platform/desktop/event_loop.h"
 #include "platform/desktop/files.h"
 #include "platform/desktop/main_window.h"
@@ -48,6 +49,7 @@ int reorg_exit_status() { return g_exit_status; }
 
 qvReorgWindow::qvReorgWindow(const std::string& language_, const std::string& mode)
     : language(language_), createorreorg(mode) {
+  g_exit_status = desktop::status::kDone;  // nothing refused yet
   setObjectName("qvReorgWindow");
   setFixedSize(500, 400);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -111,6 +113,7 @@ void qvReorgWindow::refuse(const std::string& caption_id) {
   okbutton->setEnabled(false);
   cancelbutton->setEnabled(true);
   state_ = State::refused;
+  g_exit_status = desktop::status::kRefused;
 }
 
 void qvReorgWindow::start(const std::string& caption) {
@@ -126,6 +129,7 @@ void qvReorgWindow::finish(const std::string& caption_id) {
   cancelbutton->setEnabled(true);
   cancelbutton->setText("Exit");
   state_ = State::done;
+  g_exit_status = desktop::status::kDone;
 }
 
 void qvReorgWindow::ExecReorg() {
@@ -142,10 +146,12 @@ void qvReorgWindow::ExecReorg() {
   qv_rpgm2();
   reorgrnm();
   reindex();
+  // The copy-model request is written before the files that describe the reorganisation
+  // go: a run interrupted in between leaves them, and the next run completes.
+  SetCopyModel();
   log(reorg_line(language, ReorgLine::deleting_reorganisation_files));
   desktop::guard([] { desktop::erase_file("REORGTBL.QSD"); });
   desktop::guard([] { desktop::erase_file("REORGPGM.GEN"); });
-  SetCopyModel();
   finish("reorgOk");
 }
 

@@ -64,5 +64,6 @@ void qv_upgrw();
 // The create option of the menu: the window in mode "CRE", then waits while it exists.
 void QV_CREAW();
 
-// The exit status of the last unattended run: done 0, refused 1; 0 when none ran.
+// The outcome of the last reorganisation window: 1 when its path was refused (or, unattended,
+// did not complete), otherwise 0.
 int reorg_exit_status();

@@ -199,6 +199,7 @@ int native_error(const std::string& sql, const std::string& message, int sqlite_
     if (kind == Kind::alter_table) return kNoTableToAlter;
   }
   if (holds(m, "no such index") && kind == Kind::drop_index) return kCannotDrop;
+  if (holds(m, "duplicate column name") && kind == Kind::alter_table) return kColumnExists;
   if (holds(m, "already exists")) {
     if (kind == Kind::create_table) return kTableExists;
     if (kind == Kind::create_index) return kIndexExists;

@@ -14,6 +14,7 @@ namespace qvdata::sqlite {
 // SQL Server's native numbers for the conditions that SQLite reports in words.
 inline constexpr int kCannotDrop = 3701;         // dropping a table or index that does not exist
 inline constexpr int kNoTableToAlter = 4902;     // altering a table that does not exist
+inline constexpr int kColumnExists = 2705;       // adding a column that the table has already
 inline constexpr int kTableExists = 2714;
 inline constexpr int kIndexExists = 1913;
 inline constexpr int kDuplicateKey = 2627;

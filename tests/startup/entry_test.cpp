@@ -96,11 +96,12 @@ TEST_F(UnattendedStart, ConnectsRunsTheWindowAndDisconnects) {
   EXPECT_TRUE(dialogs.shown().empty());
 }
 
-TEST_F(UnattendedStart, TheCompletionTextFollowsTheCopyModelRequestFile) {
+TEST_F(UnattendedStart, ARefusedRunDoesNotSayThatItCompleted) {
+  // The completion text was written whenever an earlier run had left CPYMDL.DAT.
   dir.use_sqlite();
   dir.write("CPYMDL.DAT", "    1\n    4\n");  // left by an earlier run
-  run();
-  EXPECT_EQ(output, "No existen especificaciones de reorganizacion\nReorganizacion no ompletada\nQVReorgOk\n");
+  EXPECT_EQ(run(), desktop::status::kRefused);
+  EXPECT_EQ(output, "No existen especificaciones de reorganizacion\nReorganizacion no ompletada\n");
 }
 
 TEST_F(UnattendedStart, SavedVariablesChooseTheCreationAndItsTexts) {

@@ -151,14 +151,17 @@ TEST_F(Reorganise, WithoutReorgtblQsdNoCopyIsMade) {
   EXPECT_TRUE(dir.exists("REORGPGM.exp"));
 }
 
-TEST_F(Reorganise, ASecondRunOnTheCurrentModelAborts) {
+TEST_F(Reorganise, ASecondRunOnTheCurrentModelFindsEverythingDone) {
+  // Once aborted on the first column that was there, so that a run interrupted after its
+  // first ALTER could never be completed.
   ASSERT_EQ(testing_support::run_unattended().status, 0);
   dir.write("REORGPGM.GEN", "pending again\n");
   const auto run = testing_support::run_unattended();
-  EXPECT_EQ(run.status, desktop::status::kAborted);
-  ASSERT_EQ(dialogs.shown().size(), 1u);
-  EXPECT_EQ(dialogs.shown()[0].text,
-            "Error:    1. The text for the message is: \"[SQLite]duplicate column name: EscaMontoU (1)\" Aborting.");
+  EXPECT_EQ(run.status, desktop::status::kDone);
+  EXPECT_TRUE(dialogs.shown().empty());
+  EXPECT_NE(run.output.find("QVReorgOk\n"), std::string::npos);
+  expect_current_version();
+  EXPECT_FALSE(dir.exists("REORGPGM.GEN"));
 }
 
 TEST_F(Reorganise, ADatabaseHeldByAnotherRunIsLeftAlone) {

@@ -45,7 +45,8 @@ TEST_F(Library, ExecutesStatementsAndReportsSqliteFailuresUnderSqlServerNumbers)
   } cases[] = {{"DROP TABLE [NOTHERE]", 3701},
                {"DROP INDEX [T].[NOIDX]", 3701},
                {"ALTER TABLE [NOTHERE] ADD [b] int null ", 4902},
-               {"CREATE TABLE [T] ([a] int NOT null , PRIMARY KEY([a])) ", 2714}};
+               {"CREATE TABLE [T] ([a] int NOT null , PRIMARY KEY([a])) ", 2714},
+               {"ALTER TABLE [T] ADD [b] int null , [a] int null ", 2705}};
   for (const auto& c : cases) {
     EXPECT_NE(QV_DB_ExecImm(h, "", c.sql), 0) << c.sql;
     const Error e = first_error(h);

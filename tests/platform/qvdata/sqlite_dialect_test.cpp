@@ -47,7 +47,7 @@ TEST(SqliteDialect, ReportsFailuresUnderSqlServerNumbers) {
       {"UPDATE T SET a = 1", "[SQLite]database is locked (5)", 1222},
       {"CREATE NONCLUSTERED INDEX [I] ON [T] ([nocol] )", "[SQLite]no such column: nocol (1)", 1},
       {"CREATE NONCLUSTERED INDEX [I] ON [NOTAB] ([a] )", "[SQLite]no such table: main.NOTAB (1)", 1},
-      {"ALTER TABLE [T] ADD [a] int null ", "[SQLite]duplicate column name: a (1)", 1},
+      {"ALTER TABLE [T] ADD [a] int null ", "[SQLite]duplicate column name: a (1)", 2705},
   };
   for (const auto& c : cases) EXPECT_EQ(native_error(c.sql, c.message, 1), c.native) << c.sql;
 }
