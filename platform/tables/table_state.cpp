@@ -10,9 +10,11 @@ namespace tables {
 namespace {
 
 // The table files open in this program, to tell "in use here" (3) from "in use elsewhere".
+// Never destroyed: tables that the work areas still hold when the program ends close after
+// every other static object has gone.
 std::map<io::FileId, int>& opens() {
-  static std::map<io::FileId, int> m;
-  return m;
+  static auto* m = new std::map<io::FileId, int>;
+  return *m;
 }
 
 }  // namespace

@@ -97,3 +97,16 @@ TEST_F(PlantedFiles, StagedFilesReplaceALinkInsteadOfWritingThroughIt) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir / staged))) << staged;
   EXPECT_TRUE(dialogs_.shown().empty());
 }
+
+TEST_F(TablesTest, ALineBreakInTheTablesDirectoryIsNoHindrance) {
+  // The journal held whole paths and refused one with a line break in it.
+  const fs::path odd = dir / "line\nbreak";
+  fs::create_directory(odd);
+  const std::string path = (odd / "t.dbf").string();
+  auto t = Table::create(path, {text_field("name", 10)});
+  t->append({{"name", "one"}});
+  t->close();
+  t = Table::open(path, {.mode = Mode::exclusive});
+  t->pack();
+  EXPECT_EQ(values::rtrim(t->text("name")), "one");
+}

@@ -1,26 +1,22 @@
-// A reorganisation killed right after any of its statements is finished by the next run.
-// Each run is a child process, killed for real; the example reorganisation is the input.
+// Whole unattended runs over the example reorganisation, killed or failing part way.
+// Each run is a child process, killed for real.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <memory>
-#include <sstream>
 
-#include "platform/desktop/qt_dialogs.h"
-#include "platform/desktop/errors.h"
 #include "platform/qvdata/session.h"
-#include "startup/entry.h"
+#include "platform/tables/table.h"
+#include "tests/startup/child_run.h"
 #include "tests/support/work_dir.h"
 
 namespace fs = std::filesystem;
+using testing_support::ChildRun;
+using testing_support::run_child;
 
 namespace {
 
@@ -49,51 +45,6 @@ class KillingSession : public qvdata::Session {
   int executed_ = 0;
 };
 
-struct RunOutcome {
-  bool killed = false;
-  int status = -1;
-  std::string output;
-};
-
-// Runs "qvreorg -NOGUI" in dir as a child process, killed after its nth statement (never
-// when kill_after is 0).
-RunOutcome run_in(const fs::path& dir, int kill_after) {
-  const fs::path out = dir / "run.out";
-  std::cout.flush();
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(fd, 1);
-    ::dup2(fd, 2);
-    fs::current_path(dir);
-    setenv("ODBCINI", (dir / "odbc.ini").c_str(), 1);
-    if (kill_after > 0)
-      qvdata::set_session_factory([kill_after] { return std::make_unique<KillingSession>(kill_after); });
-    desktop::UnattendedDialogs unattended;
-    desktop::set_dialogs(&unattended);
-    int status = 100;
-    try {
-      status = menu("-NOGUI");
-    } catch (const desktop::ProgramEnd& end) {
-      status = end.status;
-    }
-    std::cout.flush();
-    std::fflush(nullptr);
-    ::_exit(status);
-  }
-  int wstatus = 0;
-  ::waitpid(child, &wstatus, 0);
-  RunOutcome run;
-  run.killed = WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGKILL;
-  if (WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
-  std::ifstream in(out);
-  std::ostringstream text;
-  text << in.rdbuf();
-  run.output = text.str();
-  return run;
-}
-
 std::string command_output(const std::string& command) {
   std::string text;
   FILE* pipe = ::popen(command.c_str(), "r");
@@ -109,7 +60,7 @@ std::string schema_of(const fs::path& dir) {
   return command_output("sqlite3 '" + (dir / "ulksql.db").string() + "' .schema");
 }
 
-class InterruptedReorganisation : public testing::Test {
+class ExampleReorganisation : public testing::Test {
  protected:
   void SetUp() override {
     pristine_ = work_ / "pristine";
@@ -131,11 +82,11 @@ class InterruptedReorganisation : public testing::Test {
 
 }  // namespace
 
-TEST_F(InterruptedReorganisation, AKilledRunIsFinishedByTheNextRun) {
+TEST_F(ExampleReorganisation, AKilledRunIsFinishedByTheNextRun) {
   // Once one of its ALTER statements had committed, every later run aborted on the column
   // that was there already, and the reorganisation could never be completed.
   const fs::path whole = copy("whole");
-  const RunOutcome straight = run_in(whole, 0);
+  const ChildRun straight = run_child(whole);
   ASSERT_EQ(straight.status, 0) << straight.output;
   const std::string expected = schema_of(whole);
   ASSERT_NE(expected.find("CDocuApUsu"), std::string::npos);
@@ -143,13 +94,14 @@ TEST_F(InterruptedReorganisation, AKilledRunIsFinishedByTheNextRun) {
   int statements = 0;
   for (int n = 1;; ++n) {
     const fs::path dir = copy("killed-" + std::to_string(n));
-    const RunOutcome killed = run_in(dir, n);
-    if (!killed.killed) {  // the run has fewer statements: it completed
+    const ChildRun killed =
+        run_child(dir, [n] { qvdata::set_session_factory([n] { return std::make_unique<KillingSession>(n); }); });
+    if (killed.signal != SIGKILL) {  // the run has fewer statements: it completed
       EXPECT_EQ(killed.status, 0) << killed.output;
       break;
     }
     statements = n;
-    const RunOutcome next = run_in(dir, 0);
+    const ChildRun next = run_child(dir);
     EXPECT_EQ(next.status, 0) << "killed after statement " << n << ":\n" << next.output;
     EXPECT_NE(next.output.find("QVReorgOk\n"), std::string::npos) << "killed after statement " << n;
     EXPECT_EQ(schema_of(dir), expected) << "killed after statement " << n;
@@ -159,4 +111,27 @@ TEST_F(InterruptedReorganisation, AKilledRunIsFinishedByTheNextRun) {
     fs::remove_all(dir);
   }
   EXPECT_GE(statements, 13);  // the lock, four ALTERs and four indexes dropped and made
+}
+
+TEST_F(ExampleReorganisation, AnErrorWithATableOpenEndsTheRunWithItsOwnMessage) {
+  // Such an error ended in a double free at the program's end (SIGABRT), and the retry of
+  // the copy-model request showed "Alias name QV_CMDL is already in use" instead.
+  struct Case {
+    const char* what;
+    std::vector<tables::Field> fields;
+    const char* message;
+  } cases[] = {
+      {"a text field", {tables::text_field("MODEL_NUM", 5)}, "Error 9: "},
+      {"no field of that name", {tables::number_field("OTHER", 5)}, "Error 12: "},
+  };
+  for (const Case& c : cases) {
+    const fs::path dir = copy(c.what);
+    fs::remove(dir / "QV_CMDL.DBF");
+    tables::Table::create((dir / "QV_CMDL.DBF").string(), c.fields)->close();
+    const ChildRun run = run_child(dir);
+    EXPECT_EQ(run.signal, 0) << c.what << ":\n" << run.output;
+    EXPECT_EQ(run.status, desktop::status::kRuntimeError) << c.what << ":\n" << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << c.what << ":\n" << run.output;
+    EXPECT_EQ(run.output.find("already in use"), std::string::npos) << c.what << ":\n" << run.output;
+  }
 }
