@@ -24,7 +24,11 @@ std::optional<std::string> base64_decode(std::string_view text) {
     if (!ok) return std::nullopt;
     clean += c;
   }
-  if (clean.size() % 4 != 0) return std::nullopt;
+  const std::size_t fill_at = clean.find('=');
+  if (clean.size() % 4 != 0 ||
+      (fill_at != std::string::npos && clean.find_first_not_of('=', fill_at) != std::string::npos)) {
+    return std::nullopt;
+  }
   std::string out(clean.size() / 4 * 3, '\0');
   const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                                 reinterpret_cast<const unsigned char*>(clean.data()),
