@@ -122,8 +122,8 @@ void qv_expow() {
       continue;
     }
     const std::string directory = resolve_target(typed);
-    if (inside_working_directory(directory)) {
-      qv_errmw(text(ExportText::target_inside));
+    if (is_working_directory(directory)) {
+      qv_errmw(text(ExportText::target_is_work));
       continue;
     }
     if (!make_target(directory)) continue;

@@ -28,5 +28,7 @@ ExportCopy export_copy(bool compiled, bool with_menus, const std::string& target
 // the file system spells it, matched without regard to case (the field takes capitals),
 // the rest as typed. A relative target is taken from the working directory.
 std::string resolve_target(const std::string& typed);
-// True iff the directory is the working directory or lies inside it.
-bool inside_working_directory(const std::string& directory);
+// True iff the directory is the working directory itself, once links and ".." are followed.
+// A directory inside it is a fine target: the patterns take only the working directory's
+// own files, never those of its subdirectories.
+bool is_working_directory(const std::string& directory);

@@ -203,8 +203,8 @@ std::string join(const std::vector<std::string>& parts, const char* separator) {
 ExportCopy copy_patterns(Report& report, bool compiled, bool with_menus, const std::string& target) {
   ExportCopy outcome;
   const fs::path directory(target);
-  if (inside_working_directory(target)) {
-    report.line("nothing copied: the target " + printable(target) + " is the working directory or lies inside it");
+  if (is_working_directory(target)) {
+    report.line("nothing copied: the target " + printable(target) + " is the working directory");
     return outcome;
   }
   std::error_code ec;
@@ -299,9 +299,8 @@ std::string resolve_target(const std::string& typed) {
   return resolved.string();
 }
 
-bool inside_working_directory(const std::string& directory) {
-  const fs::path work = plain(fs::current_path());
-  const fs::path target = plain(directory);
-  const auto [w, t] = std::mismatch(work.begin(), work.end(), target.begin(), target.end());
-  return w == work.end();
+bool is_working_directory(const std::string& directory) {
+  std::error_code ec;
+  if (fs::equivalent(fs::current_path(), directory, ec)) return true;
+  return plain(fs::current_path()) == plain(directory);
 }

@@ -16,7 +16,7 @@ enum class ExportText {
   copying,           // the progress line of the copy
   done,              // the box at the end of the copy
   no_target,         // the box when no target directory was typed
-  target_inside,     // the box when the target is the working directory or lies inside it
+  target_is_work,    // the box when the target is the working directory
   cannot_make_target,  // the box when the target cannot be made; the directory and why follow
   not_copied,        // the line added to the last box when files were not copied; the count follows
   report_unwritable,  // the box when "expt.err" cannot be written; why follows

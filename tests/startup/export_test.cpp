@@ -363,15 +363,19 @@ TEST_F(Export, RefusalsKeepTheScreenOpenAndCreateNothing) {
       {"an empty target", [](const fs::path&) { return std::string(); }, "Debe indicar el directorio destino"},
       {"a target of blanks", [](const fs::path&) { return std::string("   "); }, "Debe indicar el directorio destino"},
       {"the working directory", [](const fs::path&) { return std::string("."); },
-       "El directorio destino no puede ser el directorio de la aplicacion ni estar dentro de el"},
+       "El directorio destino no puede ser el directorio de la aplicacion"},
       {"the working directory by its full name in capitals",
        [](const fs::path&) { return values::upper(fs::current_path().string()); },
-       "El directorio destino no puede ser el directorio de la aplicacion ni estar dentro de el"},
-      {"a directory inside it", [](const fs::path&) { return std::string("sub/dir"); },
-       "El directorio destino no puede ser el directorio de la aplicacion ni estar dentro de el"},
-      {"a directory inside it, by a way round",
-       [](const fs::path&) { return "../" + fs::current_path().filename().string() + "/sub"; },
-       "El directorio destino no puede ser el directorio de la aplicacion ni estar dentro de el"},
+       "El directorio destino no puede ser el directorio de la aplicacion"},
+      {"the working directory by a way round",
+       [](const fs::path&) { return "../" + fs::current_path().filename().string(); },
+       "El directorio destino no puede ser el directorio de la aplicacion"},
+      {"the working directory through a link to it",
+       [](const fs::path& outside) {
+         fs::create_directory_symlink(fs::current_path(), outside / "LINK");
+         return (outside / "LINK").string();
+       },
+       "El directorio destino no puede ser el directorio de la aplicacion"},
   };
   for (const Case& c : cases) {
     testing_support::WorkDir work;
@@ -389,6 +393,23 @@ TEST_F(Export, RefusalsKeepTheScreenOpenAndCreateNothing) {
     EXPECT_FALSE(work.exists("expt.err")) << c.what;
     EXPECT_FALSE(work.exists("SUB")) << c.what;
     EXPECT_FALSE(fs::exists(outside_ / "TARGET")) << c.what;
+    fs::remove(outside_ / "LINK");
+  }
+}
+
+// A plain name is a directory inside the working directory: a fine target, since the
+// patterns take only the working directory's own files; the sources stay as they were.
+TEST_F(Export, APlainNameExportsIntoADirectoryOfTheWorkingDirectory) {
+  work_.write("QV_TBL.DBF", "table");
+  for (int round = 0; round < 2; ++round) {
+    dialogs_.clear();
+    run_screen({enter("export")});
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Proceso de copia terminado"}) << "round " << round;
+    EXPECT_EQ(work_.read("EXPORT/QV_TBL.DBF"), "table");
+    EXPECT_EQ(work_.read("EXPORT/CREATE.QSD"), "create");
+    EXPECT_EQ(work_.read("QV_TBL.DBF"), "table");
+    EXPECT_EQ(work_.read("CREATE.QSD"), "create");
+    EXPECT_FALSE(work_.exists("EXPORT/EXPORT")) << "a target's own files are no sources";
   }
 }
 
