@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/qvdata/driver.h"
 #include "platform/qvdata/internal.h"
 #include "platform/qvdata/secret.h"
 #include "platform/values/text.h"
@@ -87,6 +88,12 @@ short dbms_kind(const std::string& product) {
   return kOther;
 }
 
+// The DBMS behind a driver, by the driver's name or file.
+short driver_kind(const std::string& driver) {
+  if (values::upper(driver).find("TDS") != std::string::npos) return qvdata::dbms::kSqlServer;  // FreeTDS
+  return dbms_kind(driver);
+}
+
 }  // namespace
 
 short QV_DB_Init(short&) {
@@ -141,6 +148,8 @@ short QV_DB_OpenConnection(short hconn) {
   if (c->open) return succeed(*c);
   const Datastore* d = lib().datastore(c->datastore);
   if (!d) return fail(*c, {{"The datastore " + c->datastore + " is not declared.", "HY000", 0}});
+  if (const auto why = qvdata::unquotable_setting(d->settings, qvdata::driver_of(d->settings)))
+    return fail(*c, {{*why, "HY024", 0}});
   qvdata::ConnectOptions options;
   options.connection_string = qvdata::build_connection_string(d->settings);
   options.isolation = d->isolation;
@@ -184,9 +193,19 @@ short QV_DB_GetFirstConnError(short hconn, short message_length, std::string& me
 
 short QV_DB_GetDBMS(short hconn, short& kind) {
   Connection* c = lib().connection(hconn);
-  if (!c || !c->open) return 0;
-  if (const Datastore* d = lib().datastore(c->datastore); d && d->server != 0) {
+  if (!c) return 0;
+  const Datastore* d = lib().datastore(c->datastore);
+  if (d && d->server != 0) {
     kind = d->server;
+    return 1;
+  }
+  if (!c->open) {
+    // Not connected (a refused login, say): the driver that the settings name tells the
+    // DBMS; a data source defined nowhere names none, and the DBMS stays unknown.
+    const std::string driver = d ? qvdata::driver_of(d->settings) : std::string();
+    const short by_driver = driver.empty() ? qvdata::dbms::kOther : driver_kind(driver);
+    if (by_driver == qvdata::dbms::kOther) return 0;
+    kind = by_driver;
     return 1;
   }
   qvdata::Diags diags;

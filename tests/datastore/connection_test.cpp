@@ -58,10 +58,14 @@ TEST_F(Connecting, ADataSourceDefinedNowhereAbortsWithTheDriverManagersMessage) 
   EXPECT_EQ(text.substr(text.size() - 11), ") Aborting.");
 }
 
-TEST_F(Connecting, ADatabaseThatCannotBeOpenedAbortsWithTheDriversMessage) {
+// A data source whose driver is known but that refuses the connection (a refused login,
+// a database that cannot be opened) aborts with the protocol's "Error:" text.
+TEST_F(Connecting, ADatabaseThatCannotBeOpenedAbortsWithTheDriversMessageInTheErrorText) {
   dir.use_sqlite("no/such/directory/ulksql.db");
   const std::string text = connect_aborts();
-  EXPECT_EQ(text.rfind("Could not get DBMS information.([SQLite]connect failed", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("Error:", 0), 0u) << text;
+  EXPECT_NE(text.find("[SQLite]connect failed"), std::string::npos) << text;
+  EXPECT_TRUE(text.ends_with(" Aborting.")) << text;
 }
 
 TEST_F(Connecting, TheAbortShowsNoBoxForAnEmptyMessageButStillEnds) {

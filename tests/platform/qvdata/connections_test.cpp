@@ -122,6 +122,44 @@ TEST_F(Connections, ErrorsAreReadInTurnFromTheFirst) {
   EXPECT_EQ(message, "first     ");
 }
 
+// The SQLite driver ends a value at the first ";" whatever its braces: a setting that only
+// braces keep whole would add settings of its own, so it is refused before connecting.
+TEST_F(Connections, SettingsThatTheSQLiteDriverCannotQuoteAreRefused) {
+  struct Case {
+    const char* what;
+    short (*set)(const std::string&, const std::string&);
+    const char* value;
+    const char* named;
+  } cases[] = {{"a user id", QV_DB_ConnSetUserId, "u;Database=other.db", "UID"},
+               {"a password", QV_DB_ConnSetPassword, "p}w;Database=other.db", "PWD"},
+               {"a user id in braces", QV_DB_ConnSetUserId, "{u;Database=other.db}", "UID"},
+               {"extra data in braces", QV_DB_ConnSetConnData, "Timeout={1;Database=other.db}", "data"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(QV_DB_Declare_Conn("Refused", 1), 0);
+    EXPECT_EQ(QV_DB_ConnSetDSName("Refused", "ulksql"), 0);
+    EXPECT_EQ(c.set("Refused", c.value), 0);
+    short h = -1;
+    ASSERT_EQ(QV_DB_Connect("Refused", h), 0);
+    EXPECT_EQ(QV_DB_OpenConnection(h), st::kError) << c.what;
+    const std::string error = first_error(h);
+    EXPECT_NE(error.find("The connection setting " + std::string(c.named) + " holds"), std::string::npos) << error;
+    EXPECT_NE(error.find("SQLite3"), std::string::npos) << error;
+    EXPECT_EQ(error.find("other.db"), std::string::npos) << "the value is not shown: " << error;
+    EXPECT_FALSE(dir.exists("other.db")) << c.what;
+    short kind = -1;
+    EXPECT_EQ(QV_DB_GetDBMS(h, kind), 1) << "the driver tells the DBMS without a connection";
+    EXPECT_EQ(kind, qvdata::dbms::kSqlServer);
+    QV_DB_CloseConnection(h);
+  }
+  // Plain values go through.
+  EXPECT_EQ(QV_DB_Declare_Conn("Plain", 1), 0);
+  EXPECT_EQ(QV_DB_ConnSetDSName("Plain", "ulksql"), 0);
+  EXPECT_EQ(QV_DB_ConnSetUserId("Plain", "user.name-1"), 0);
+  short h = -1;
+  ASSERT_EQ(QV_DB_Connect("Plain", h), 0);
+  EXPECT_EQ(QV_DB_OpenConnection(h), 0) << first_error(h);
+}
+
 TEST_F(Connections, AScriptedSessionRefusesStatementsAndTransactionsCleanly) {
   testing_support::FakeDatabase db;
   testing_support::use_fake(db);
