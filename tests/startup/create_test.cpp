@@ -54,10 +54,17 @@ class CreatePath : public testing::Test {
 };
 
 TEST_F(CreatePath, AnEmptyDatabaseGetsTheWholeModel) {
+  dir.write("REORGPGM.GEN", "a reorganisation to come\n");  // without REORGTBL.GEN: not the creation's
+  dir.write("menu.exe", "the program");
+  dir.write("menu.qsd", "its specification");
   const auto run = testing_support::run_unattended();
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output.substr(run.output.size() - 26), "Create complete\nQVReorgOk\n");
   EXPECT_TRUE(dialogs.shown().empty());
+  EXPECT_EQ(dir.read("REORGPGM.GEN"), "a reorganisation to come\n");
+  // The copy-model request keeps the programs it replaces.
+  EXPECT_EQ(dir.read("rmenu.exe"), "the program");
+  EXPECT_EQ(dir.read("rmenu.qsd"), "its specification");
 
   SqliteCatalogue db(database());
   EXPECT_EQ(db.tables().size(), 355u);  // the model's 354 and SPERCORR
@@ -95,6 +102,8 @@ TEST_F(CreatePath, AnEmptyDatabaseGetsTheWholeModel) {
 
 TEST_F(CreatePath, ASecondCreationEmptiesAndMakesEverythingAgain) {
   ASSERT_EQ(testing_support::run_unattended().status, 0);
+  dir.write("REORGTBL.GEN", "generated\n");  // a creation with both files erases both
+  dir.write("REORGPGM.GEN", "generated\n");
   {
     SqliteCatalogue db(database());
     db.execute("INSERT INTO ELABOR VALUES (1)");
@@ -109,6 +118,8 @@ TEST_F(CreatePath, ASecondCreationEmptiesAndMakesEverythingAgain) {
   EXPECT_EQ(db.count("USUARI"), 0);
   EXPECT_EQ(db.count("SPERCORR"), 1);  // not the model's: kept as it was
   EXPECT_EQ(db.index_columns("USUARI.USUAESCA"), (std::vector<std::string>{"EscaCod", "Escalon"}));
+  EXPECT_FALSE(dir.exists("REORGTBL.GEN"));
+  EXPECT_FALSE(dir.exists("REORGPGM.GEN"));
 }
 
 TEST_F(CreatePath, TheLogHoldsALineForEveryTableAndTwoPlusTwoForEveryIndexStep) {
@@ -139,12 +150,21 @@ TEST_F(CreatePath, TheLogHoldsALineForEveryTableAndTwoPlusTwoForEveryIndexStep) 
   window->ReleaseAll();
 }
 
-TEST_F(CreatePath, WithoutCreateQsdNothingIsCreated) {
-  std::remove((dir / "CREATE.QSD").c_str());
-  const auto run = testing_support::run_unattended();
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.output, "No creation specifications found\nCreate not completed\n");
-  EXPECT_TRUE(SqliteCatalogue(database()).tables().empty());
+TEST_F(CreatePath, WithoutCreateQsdOrTheAttributeTableNothingIsCreated) {
+  struct Case {
+    const char* missing;
+    const char* output;
+  } cases[] = {{"CREATE.QSD", "No creation specifications found\nCreate not completed\n"},
+               {"QV_ATT.DBF", "QAVOREN file \"QV_ATT\" does not exist\nCreate not completed\n"}};
+  for (const Case& c : cases) {
+    dir.write("CREATE.QSD", "creation\n");
+    testing_support::write_model_tables();
+    std::remove((dir / c.missing).c_str());
+    const auto run = testing_support::run_unattended();
+    EXPECT_EQ(run.status, 1) << c.missing;
+    EXPECT_EQ(run.output, c.output);
+    EXPECT_TRUE(SqliteCatalogue(database()).tables().empty()) << c.missing;
+  }
 }
 
 }  // namespace

@@ -160,6 +160,21 @@ TEST_F(Connections, SettingsThatTheSQLiteDriverCannotQuoteAreRefused) {
   EXPECT_EQ(QV_DB_OpenConnection(h), 0) << first_error(h);
 }
 
+// A driver that repeats the password in its message does not get it shown.
+TEST_F(Connections, AFailedConnectionNeverShowsThePassword) {
+  testing_support::FakeDatabase db;
+  db.connect_ok = false;
+  db.connect_errors = {{"Login failed: password 's3cret-pw' rejected; s3cret-pw again", "28000", 18456}};
+  testing_support::use_fake(db);
+  EXPECT_EQ(QV_DB_Declare_Conn("Secret", 1), 0);
+  EXPECT_EQ(QV_DB_ConnSetDSName("Secret", "ulksql"), 0);
+  EXPECT_EQ(QV_DB_ConnSetPassword("Secret", "s3cret-pw"), 0);
+  short h = -1;
+  ASSERT_EQ(QV_DB_Connect("Secret", h), 0);
+  EXPECT_EQ(QV_DB_OpenConnection(h), st::kError);
+  EXPECT_EQ(first_error(h), "18456 28000 Login failed: password '****' rejected; **** again");
+}
+
 TEST_F(Connections, AScriptedSessionRefusesStatementsAndTransactionsCleanly) {
   testing_support::FakeDatabase db;
   testing_support::use_fake(db);

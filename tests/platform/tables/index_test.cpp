@@ -1,5 +1,6 @@
 // Index tags: keys, seeks and ordered walks kept right across writes, and index files that
 // are rebuilt when they cannot be trusted.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -119,6 +120,24 @@ TEST_F(TablesTest, AnIndexFileOfAChangedTableIsRebuilt) {
   auto t = Table::open("MREODB.DBM", {.index = "MREODB.CDM"});
   t->set_order("gr_mmbr");
   EXPECT_EQ(walk_from_top(*t), (std::vector<std::string>{"AAB", "INDICES", "MREODB", "QV_EXPOW", "SUB", "ZZZ"}));
+}
+
+TEST_F(TablesTest, AnIndexFileOfATableRewrittenInPlaceIsRebuilt) {
+  menu_table()->close();
+  // Another program rewrites a key in place: the same size, header and record count; only
+  // the file's modification time tells.
+  const std::filesystem::path file = dir / "MREODB.DBM";
+  const auto written = std::filesystem::last_write_time(file);
+  std::string bytes = dir.read("MREODB.DBM");
+  const std::size_t at = bytes.find("QV_EXPOW");
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(bytes.find("QV_EXPOW", at + 1), std::string::npos);
+  bytes.replace(at, 8, "AAAAAAAA");
+  dir.write("MREODB.DBM", bytes);
+  std::filesystem::last_write_time(file, written + std::chrono::seconds(2));
+  auto t = Table::open("MREODB.DBM", {.index = "MREODB.CDM"});
+  t->set_order("gr_mmbr");
+  EXPECT_EQ(walk_from_top(*t), (std::vector<std::string>{"AAAAAAAA", "INDICES", "MREODB", "QV_UPGRW", "SUB"}));
 }
 
 TEST_F(TablesTest, AMissingOrDamagedIndexFile) {

@@ -67,6 +67,16 @@ TEST_F(TablesTest, AnIndependentReaderReadsOurTables) {
   EXPECT_EQ(dump(dir, "plain.dbf"), "3 [('CODE', 'C', 3, 0), ('N', 'N', 5, 0)]\nlive ['abc', '42']\n");
 }
 
+// Our tables say which code page their texts are in: the reader, told nothing, finds it.
+TEST_F(TablesTest, AnIndependentReaderFindsTheCodePageOfOurTables) {
+  if (!have_reader()) GTEST_SKIP() << "python3-dbfread is not installed";
+  Table::create("page.dbf", {text_field("name", 12)})->append({{"name", "Ñandú €"}});
+  dir.write("page.py", "import sys, dbfread\nt = dbfread.DBF(sys.argv[1])\nprint(t.encoding, [r['NAME'] for r in t])\n");
+  const int status = std::system((std::string(QV_PYTHON3) + " page.py page.dbf > page.txt 2>&1").c_str());
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(dir.read("page.txt"), "cp1252 ['Ñandú €']\n");
+}
+
 TEST_F(TablesTest, TablesWrittenElsewhereAreRead) {
   copy_fixture("foreign.dbf");
   copy_fixture("foreign.fpt");
