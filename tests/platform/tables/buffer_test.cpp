@@ -204,3 +204,17 @@ TEST_F(BufferTest, PackingWritesPendingChangesFirstAndEmptyingDropsThem) {
   t->close();
   EXPECT_EQ(stored_client(1), "NEW");
 }
+
+TEST_F(BufferTest, AChangeThatCannotBeWrittenAtCloseIsReportedNotLostSilently) {
+  auto theirs = Table::open("orders.dbf");
+  ASSERT_TRUE(theirs->lock_record(1));
+  auto t = Table::open("orders.dbf");
+  t->set_buffering(true);
+  t->go_to(1);
+  t->replace("client", std::string("BLOCKED"));
+  EXPECT_EQ(error_of([&] { t->close(); }), desktop::error::kRecordInUse);
+  EXPECT_EQ(error_of([&] { t->close(); }), 0);  // closed all the same
+  theirs->close();
+  EXPECT_EQ(stored_client(1), "ACME");
+  EXPECT_EQ(error_of([] { Table::open("orders.dbf", {.mode = Mode::exclusive}); }), 0);  // nothing left open
+}
