@@ -26,7 +26,7 @@ class ControlFilter : public QObject {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
         if (!control_->TabStop() || control_ == form->ActiveControl()) return false;
-        return !form->move_focus(control_);
+        return !form->move_focus(control_, Qt::MouseFocusReason);
       case QEvent::KeyPress:
         return key_pressed(*form, static_cast<QKeyEvent&>(*event));
       case QEvent::FocusIn:

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/desktop/event_loop.h"
+#include "platform/desktop/main_window.h"
 #include "platform/forms/control.h"
 
 namespace forms {
@@ -20,7 +21,8 @@ Form* g_active = nullptr;
 
 }  // namespace
 
-Form::Form(QWidget* parent) : QWidget(parent, Qt::Window), Container(this) {
+Form::Form(QWidget* parent)
+    : QWidget(parent != nullptr ? parent : &desktop::main_window(), Qt::Window), Container(this) {
   registry().push_back(this);
   properties_.declare("Name", [this] { return Variant(name_); },
                       [this](const Variant& v) { SetName(to_text(v)); });
@@ -94,7 +96,7 @@ bool Form::can_take_focus(const Control* c) const {
   return c->TabStop() && c->widget()->isEnabled() && !c->widget()->isHidden();
 }
 
-bool Form::move_focus(Control* target) {
+bool Form::move_focus(Control* target, Qt::FocusReason reason) {
   if (target == nullptr || released_ || !can_take_focus(target)) return false;
   if (target == focused_) {
     in_gate_ = true;
@@ -122,7 +124,7 @@ bool Form::move_focus(Control* target) {
   if (!alive || released_) return false;
   focused_ = target;
   in_gate_ = true;
-  target->widget()->setFocus(Qt::OtherFocusReason);
+  target->widget()->setFocus(reason);
   in_gate_ = false;
   return true;
 }
@@ -140,7 +142,7 @@ void Form::tab_to_next(bool forward) {
     Control* c = order[static_cast<std::size_t>(i)];
     if (c == focused_) return;
     if (can_take_focus(c)) {
-      move_focus(c);
+      move_focus(c, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
       return;
     }
   }

@@ -26,6 +26,8 @@ namespace forms {
 
 class Form : public QWidget, public Container {
  public:
+  // A form is a window of its own that stays over its parent: the main window unless
+  // another is given.
   explicit Form(QWidget* parent = nullptr);
   ~Form() override;
 
@@ -64,8 +66,8 @@ class Form : public QWidget, public Container {
   void NoDefault() { no_default_ = true; }
 
   // The focus gate (above). Answers true when the control has the focus afterwards by
-  // this request.
-  bool move_focus(Control* target);
+  // this request. The reason is Qt's (a text field entered by Tab selects its text).
+  bool move_focus(Control* target, Qt::FocusReason reason = Qt::OtherFocusReason);
   // The platform's Tab (forward) and Shift+Tab: the next control in TabIndex order that
   // is a tab stop, enabled and visible, wrapping round; through the gate.
   void tab_to_next(bool forward);
