@@ -1,6 +1,7 @@
 // The order program: the entry routine registers the order form as its main form, shows
 // it with the status toolbar and runs the main loop until the form is released.
 #include <QDate>
+#include <QPoint>
 
 #include "examples/orders/order_form.h"
 #include "platform/desktop/errors.h"
@@ -12,14 +13,18 @@
 int main() {
   desktop::ensure_application();
   shared().qv_curr_main = "ORDERS";
+  shared().qv_msgl = "eng";
   forms::set_running_program("ORDERS");
   try {
+    desktop::main_window().setWindowTitle("Orders");
     desktop::main_window().show();
     create_qvtb()->ShowSB();
     OrderForm* form = forms::create<OrderForm>();
     forms::set_main_form(form);
     form->txtDate->SetValue(QDate::currentDate().toString("dd/MM/yyyy").toStdString());
     form->LoadObj(2);
+    // Inside the main window, below its menu bar.
+    form->move(desktop::main_window().geometry().topLeft() + QPoint(40, 60));
     form->Show();
     forms::read_main_events();
   } catch (const desktop::ProgramEnd& end) {
