@@ -10,7 +10,11 @@
 #include <QWindow>
 #include <cstdlib>
 
+#include <QTimer>
+
+#include "platform/names/variables.h"
 #include "platform/report/qt_library.h"
+#include "runtime/qvform/reports/cqvreport.h"
 
 namespace {
 
@@ -59,6 +63,38 @@ TEST(PreviewOnScreen, ItOpensInFrontWithTheFocusAndPagesByTheKeyboard) {
   QApplication::processEvents();
   QTest::qWait(50);
   EXPECT_EQ(lib.QvIsAlive(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class OrderReport : public CQVReport {
+ public:
+  void Ask() override {
+    AddAsk("Desde la fecha", "desde", "99/99/9999");
+    AddAsk("Hasta la fecha", "hasta", "99/99/9999");
+    AddAskCombo("Sólo pagados", "pagados", "Si;S;No;N");
+    EndAsk();
+  }
+};
+
+TEST(ReportDialogOnScreen, ItOpensInFrontWithTheFocusOnTheFirstAsk) {
+  names::Scope scope;
+  scope.declare("desde", std::string("01/12/2026"));
+  scope.declare("hasta", std::string("31/12/2026"));
+  scope.declare("pagados", std::string("N"));
+  auto* report = forms::create<OrderReport>();
+  QTimer::singleShot(0, [report] {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(report, 5000));
+    EXPECT_TRUE(report->isActiveWindow());
+    EXPECT_TRUE(dynamic_cast<QWidget*>(report->member("qv_tb1"))->hasFocus());
+    QTest::qWait(200);
+    if (const char* dir = std::getenv("QV_SCREENSHOT_DIR"))
+      report->screen()->grabWindow(0).save(QString(dir) + "/report-dialog.png");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  });
+  EXPECT_FALSE(report->Run());
 }
 
 }  // namespace
