@@ -7,6 +7,8 @@
 #include "platform/pki/encoding.h"
 #include "platform/pki/error.h"
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 void decpki() { pki::load_providers(); }
@@ -31,6 +33,18 @@ std::optional<pki::Certificate> certificate(const std::string& file) {
   auto cert = pki::Certificate::read(file);
   if (!cert) fail("cannot read the certificate '" + file + "'");
   return cert;
+}
+
+// The result of a raw operation put back into the block at its full length (the result is
+// a number below the modulus); 0, or -1 after recording what failed.
+int into_block(std::string& block, const std::optional<std::string>& result, const char* what) {
+  if (!result) {
+    fail(what);
+    return -1;
+  }
+  block.assign(block.size() - result->size(), '\0');
+  block += *result;
+  return 0;
 }
 
 Key checked(Key key, const std::string& what) {
@@ -89,27 +103,12 @@ int RSA_KeyMatch(const Key& private_key, const Key& public_key) {
 
 int RSA_RawPublic(std::string& block, const Key& key, int) {
   begin();
-  auto out = pki::rsa_raw_public(key, block);
-  if (!out) {
-    fail("raw public operation failed");
-    return -1;
-  }
-  // The result is a number below the modulus: kept at the block's full length.
-  block.assign(block.size() - out->size(), '\0');
-  block += *out;
-  return 0;
+  return into_block(block, pki::rsa_raw_public(key, block), "raw public operation failed");
 }
 
 int RSA_RawPrivate(std::string& block, const Key& key, int) {
   begin();
-  auto out = pki::rsa_raw_private(key, block);
-  if (!out) {
-    fail("raw private operation failed");
-    return -1;
-  }
-  block.assign(block.size() - out->size(), '\0');
-  block += *out;
-  return 0;
+  return into_block(block, pki::rsa_raw_private(key, block), "raw private operation failed");
 }
 
 int RSA_EncodeMsg(std::string& block, int block_length, std::string_view message, int options) {
@@ -239,6 +238,53 @@ int X509_CheckCertInCRL(const std::string&, const std::string&, const std::strin
   begin();
   fail("not available");
   return -1;
+}
+
+int X509_GetCertFromPFX(const std::string& der_file, const std::string& pfx_file,
+                        const std::string& password, int) {
+  begin();
+  auto p12 = pki::read_pkcs12(pfx_file, password);
+  if (!p12 || !p12->certificate) {
+    fail("no certificate in the PKCS #12 file");
+    return -1;
+  }
+  const std::string der = p12->certificate->der();
+  std::ofstream out(der_file, std::ios::binary | std::ios::trunc);
+  out.write(der.data(), static_cast<std::streamsize>(der.size()));
+  out.close();
+  if (!out || der.empty()) {
+    fail("cannot write '" + der_file + "'");
+    return -1;
+  }
+  return static_cast<int>(der.size());
+}
+
+int PEM_FileFromBinFile(const std::string& pem_file, const std::string& bin_file,
+                        const std::string& label, int line_length) {
+  begin();
+  std::ifstream in(bin_file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) {
+    fail("cannot read '" + bin_file + "'");
+    return -1;
+  }
+  if (bytes.empty() || line_length <= 0) {
+    fail("nothing to write from '" + bin_file + "'");
+    return -1;
+  }
+  const std::string base64 = pki::base64_encode(bytes);
+  std::string text = "-----BEGIN " + label + "-----\n";
+  for (std::size_t at = 0; at < base64.size(); at += static_cast<std::size_t>(line_length))
+    text += base64.substr(at, static_cast<std::size_t>(line_length)) + "\n";
+  text += "-----END " + label + "-----\n";
+  std::ofstream out(pem_file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) {
+    fail("cannot write '" + pem_file + "'");
+    return -1;
+  }
+  return static_cast<int>(text.size());
 }
 
 int CIPHER_Bytes(int direction, std::string& output, std::string_view input, std::string_view key,

@@ -70,6 +70,15 @@ int X509_MakeCRL(const std::string&, const std::string&, const std::string&, con
 int X509_CheckCertInCRL(const std::string&, const std::string&, const std::string&,
                         const std::string&, int);
 
+// Writes the certificate of the PKCS #12 file (opened with password) to der_file; the
+// number of bytes written, or -1.
+int X509_GetCertFromPFX(const std::string& der_file, const std::string& pfx_file,
+                        const std::string& password, int options = 0);
+// Writes the bytes of bin_file to pem_file under the label ("CERTIFICATE"), in Base64 lines
+// of line_length characters; the number of bytes written, or -1.
+int PEM_FileFromBinFile(const std::string& pem_file, const std::string& bin_file,
+                        const std::string& label, int line_length);
+
 // Triple-DES CBC ("tdea-cbc-pkcs5" or "tdea-cbc"): input a multiple of 8 bytes, output of
 // the same length, no block added. 0 on success.
 int CIPHER_Bytes(int direction, std::string& output, std::string_view input, std::string_view key,

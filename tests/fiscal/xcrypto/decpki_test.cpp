@@ -94,6 +94,18 @@ TEST(DecpkiTest, KeyValueOfACertificate) {
   EXPECT_EQ(dialogs.shown()[0].text, "Cannot read certificate file '" + material("nada.pem") + "'");
 }
 
+TEST(DecpkiTest, CertificateFilesFromThePfx) {
+  const std::string cer = material("copia.cer"), pem = material("copia.pem");
+  EXPECT_GT(toolkit::X509_GetCertFromPFX(cer, material("emisor.pfx"), testing_support::kPassword), 0);
+  EXPECT_EQ(output_of("cat '" + cer + "'"),
+            output_of("openssl x509 -outform DER -in '" + material("emisor.pem") + "'"));
+  EXPECT_GT(toolkit::PEM_FileFromBinFile(pem, cer, "CERTIFICATE", 64), 0);
+  EXPECT_EQ(output_of("cat '" + pem + "'"),
+            output_of("openssl x509 -in '" + material("emisor.pem") + "'"));
+  EXPECT_EQ(toolkit::X509_GetCertFromPFX(cer, material("emisor.pfx"), "otra"), -1);
+  EXPECT_EQ(toolkit::PEM_FileFromBinFile(pem, material("nada.cer"), "CERTIFICATE", 64), -1);
+}
+
 TEST(DecpkiTest, EncryptionBlockAndTripleDes) {
   std::string block;
   ASSERT_EQ(toolkit::RSA_EncodeMsg(block, 256, "secret", toolkit::kEncodeForEncryption), 0);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -45,26 +47,11 @@ TEST(XAdendaTest, WritesTheEighteenLines) {
   xAdenda((work / "ACEPTADS/2026/sobre1.xml").string(), "Entrega <urgente> & \xC3\xBAnica",
           "Notas \xE2\x82\xAC");
   ASSERT_TRUE(work.exists("sobre1AD.xml"));
+  // The eighteen lines, no line feed after the last.
+  std::ifstream golden(QV_GOLDEN_DIR "/sobre1AD.xml", std::ios::binary);
+  ASSERT_TRUE(golden);
   EXPECT_EQ(work.read("sobre1AD.xml"),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<EnvioCFE_entreEmpresas version=\"1.0\" xmlns=\"http://cfe.dgi.gub.uy\">\n"
-            "<Caratula version=\"1.0\">\n"
-            "<RutReceptor>211111110019</RutReceptor>\n"
-            "<RUCEmisor>210000000012</RUCEmisor>\n"
-            "<Idemisor>7</Idemisor>\n"
-            "<CantCFE>1</CantCFE>\n"
-            "<Fecha>2026-12-26T10:00:00-03:00</Fecha>\n"
-            "<X509Certificate>MIIB</X509Certificate>\n"
-            "</Caratula>\n"
-            "<CFE_Adenda>\n"
-            "<CFE version=\"1.0\"><eFact><Receptor><DocRecep> 211111110019 </DocRecep></Receptor>"
-            "<Signature><DigestValue>ZGlnZXN0</DigestValue></Signature></eFact></CFE>\n"
-            "<Adenda>\n"
-            "<Observaciones>Entrega &lt;urgente&gt; &amp; \xC3\xBAnica</Observaciones>\n"
-            "<Notas>Notas \xE2\x82\xAC</Notas>\n"
-            "</Adenda>\n"
-            "</CFE_Adenda>\n"
-            "</EnvioCFE_entreEmpresas>");
+            std::string(std::istreambuf_iterator<char>(golden), std::istreambuf_iterator<char>()));
 }
 
 TEST(XAdendaTest, MissingFileAndBadTexts) {
