@@ -137,7 +137,7 @@ int menu(const std::optional<std::string>& qv_gui) {
   v.qvsx = metrics.average_width;
   v.qvsy = metrics.height;
 
-  install_error_handler();
+  install_error_handler(nogui);
   v.qvreadevents = false;
 
   int status = desktop::status::kDone;

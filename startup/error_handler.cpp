@@ -20,6 +20,19 @@ namespace err = desktop::error;
 constexpr int kIndexRetries = 10;
 constexpr auto kShowTime = std::chrono::seconds(2);
 
+// Nobody can press Escape in an unattended run: a busy file is retried for qv_lock_bound
+// seconds, as a locked statement is, and then the run ends.
+bool g_unattended = false;
+std::chrono::steady_clock::time_point g_busy_since;
+
+// True iff an unattended run has retried the busy error long enough.
+bool busy_too_long(int attempt) {
+  if (!g_unattended) return false;
+  const auto now = std::chrono::steady_clock::now();
+  if (attempt <= 1) g_busy_since = now;
+  return now - g_busy_since >= std::chrono::duration<double>(shared().qv_lock_bound);
+}
+
 std::string printer_question(const std::string& language) {
   return in_language({"Impresora no esta lista. Reintentar/Abortar?", "Impressora nao pronta. Retentar/Abortar?",
                       "La stampante non è pronta. Riprova/Annulla?", "Printer not ready. Retry/Abort?"},
@@ -61,6 +74,7 @@ OnError qv_errw(int number, const std::string& message, int attempt) {
     case err::kCannotOpen:
     case err::kFileInUse:
     case err::kRecordInUse:
+      if (busy_too_long(attempt)) default_error_dialog(desktop::RuntimeError(number, message));
       if (show_for_a_moment(message) == desktop::key::kEscape) desktop::end_program(desktop::status::kRuntimeError);
       break;
     case err::kPrinterNotReady: {
@@ -77,7 +91,8 @@ OnError qv_errw(int number, const std::string& message, int attempt) {
   return OnError::retry;
 }
 
-void install_error_handler() {
+void install_error_handler(bool unattended) {
+  g_unattended = unattended;
   desktop::set_default_error_handler(default_error_dialog);
   desktop::set_error_hook([](const desktop::RuntimeError& e, int attempt) {
     return qv_errw(e.number(), e.message(), attempt);

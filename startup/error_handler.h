@@ -10,5 +10,6 @@
 // structural index retries; any other error goes to the default error handling.
 desktop::OnError qv_errw(int number, const std::string& message, int attempt = 1);
 
-// Installs qv_errw as the run-time error hook.
-void install_error_handler();
+// Installs qv_errw as the run-time error hook. Unattended, a busy file or record is retried
+// for qv_lock_bound seconds and then ends the run (status 3) with the error on standard error.
+void install_error_handler(bool unattended = false);

@@ -101,7 +101,9 @@ void dispatch(const std::function<void()>& handler) {
     for (QEventLoop* loop : g_loops) loop->quit();
   } catch (const RuntimeError& e) {
     try {
-      handle_error(e, 1);
+      // Nothing here can run the handler again: an error that the hook gives up (it
+      // removed itself) goes on to the default handling, which ends the program.
+      if (handle_error(e, 1) == OnError::retry && !has_error_hook()) handle_error(e, 2);
     } catch (const ProgramEnd& end) {
       if (g_loops.empty()) throw;
       g_pending_end = end;

@@ -9,13 +9,22 @@
 namespace fs = std::filesystem;
 
 namespace desktop {
+
+// A file held by another process is busy, which the error handler retries; a full or
+// read-only disk or an I/O error is a write error, which no retry mends.
+int file_error_number(const std::error_code& ec) {
+  if (ec == std::errc::permission_denied) return error::kFileAccessDenied;
+  if (ec == std::errc::no_such_file_or_directory) return error::kFileNotFound;
+  if (ec == std::errc::no_space_on_device || ec == std::errc::read_only_file_system || ec == std::errc::io_error ||
+      ec == std::errc::file_too_large)
+    return error::kFileWriteError;
+  return error::kCannotOpen;
+}
+
 namespace {
 
 [[noreturn]] void fail(const std::string& what, const std::string& name, const std::error_code& ec) {
-  const int number = ec == std::errc::permission_denied ? error::kFileAccessDenied
-                     : ec == std::errc::no_such_file_or_directory ? error::kFileNotFound
-                                                                  : error::kCannotOpen;
-  raise(number, what + " \"" + name + "\": " + ec.message());
+  raise(file_error_number(ec), what + " \"" + name + "\": " + ec.message());
 }
 
 // Removes every file of the directory whose name equals target's in another case.

@@ -31,8 +31,11 @@ int error_number(int err) {
   switch (err) {
     case ENOENT: return desktop::error::kFileNotFound;
     case EACCES:
-    case EPERM:
-    case EROFS: return desktop::error::kFileAccessDenied;
+    case EPERM: return desktop::error::kFileAccessDenied;
+    case ENOSPC:
+    case EROFS:
+    case EIO:
+    case EFBIG: return desktop::error::kFileWriteError;
     default: return desktop::error::kCannotOpen;
   }
 }

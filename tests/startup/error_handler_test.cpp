@@ -6,6 +6,8 @@
 #include "platform/desktop/char_window.h"
 #include "platform/desktop/dialogs.h"
 #include "platform/desktop/errors.h"
+#include "platform/desktop/event_loop.h"
+#include "platform/desktop/files.h"
 #include "startup/error_handler.h"
 #include "startup/reorg_window.h"
 #include "startup/ground/shared.h"
@@ -126,3 +128,59 @@ TEST_F(ErrorHandler, AnyOtherErrorReachesTheDefaultHandlingWhichSaysThatTheProgr
 }
 
 }  // namespace
+
+TEST_F(ErrorHandler, UnattendedABusyFileIsRetriedForTheLockBoundThenEndsTheRun) {
+  // Nobody can press Escape under -NOGUI: the retries once never ended.
+  install_error_handler(true);
+  shared().qv_lock_bound = 0.2;
+  int runs = 0;
+  try {
+    desktop::guard([&] {
+      ++runs;
+      desktop::raise(err::kFileInUseByOther, "File \"QV_CMDL.DBF\" is in use by another.");
+    });
+    ADD_FAILURE() << "the run went on";
+  } catch (const desktop::ProgramEnd& end) {
+    EXPECT_EQ(end.status, desktop::status::kRuntimeError);
+  }
+  EXPECT_GT(runs, 1);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].text, "Error 108: File \"QV_CMDL.DBF\" is in use by another.\n\nEl programa terminará.");
+  shared().qv_lock_bound = 60;
+}
+
+TEST_F(ErrorHandler, OnlyAFileHeldElsewhereIsBusyAFullOrReadOnlyDiskIsAWriteError) {
+  // Every failure but a refusal and a missing file was once retried as a busy file.
+  struct Case {
+    std::errc condition;
+    int number;
+  } cases[] = {
+      {std::errc::no_space_on_device, err::kFileWriteError}, {std::errc::read_only_file_system, err::kFileWriteError},
+      {std::errc::io_error, err::kFileWriteError},           {std::errc::file_too_large, err::kFileWriteError},
+      {std::errc::permission_denied, err::kFileAccessDenied}, {std::errc::no_such_file_or_directory, err::kFileNotFound},
+      {std::errc::device_or_resource_busy, err::kCannotOpen},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(desktop::file_error_number(std::make_error_code(c.condition)), c.number)
+        << std::make_error_code(c.condition).message();
+  int runs = 0;
+  EXPECT_THROW(desktop::guard([&] {
+                 ++runs;
+                 desktop::raise(err::kFileWriteError, "Cannot write \"CPYMDL.DAT\": No space left on device.");
+               }),
+               desktop::ProgramEnd);
+  EXPECT_EQ(runs, 2);  // the retry after the hook gave up, which reaches the default handling
+  EXPECT_EQ(dialogs.key_waits(), 0);
+}
+
+TEST_F(ErrorHandler, AnErrorRaisedWhereTheWindowSystemCallsUsEndsTheProgram) {
+  // Such an error, given up by the hook, was dropped: the window stayed and the run hung.
+  try {
+    desktop::dispatch([] { desktop::raise(err::kInvalidData, "File \"MREODB.FPT\" is damaged."); });
+    ADD_FAILURE() << "the error was dropped";
+  } catch (const desktop::ProgramEnd& end) {
+    EXPECT_EQ(end.status, desktop::status::kRuntimeError);
+  }
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].text, "Error 1429: File \"MREODB.FPT\" is damaged.\n\nEl programa terminará.");
+}
