@@ -28,6 +28,7 @@ constexpr double kTableExists = 2714;
 }  // namespace
 
 void qvlock() {
+  if (shared().qv_reorg_status != 0) return;  // found held earlier in this run: still refused
   bool busy = false;
   const StepErrorHook hook([&busy] {
     SharedVars& v = shared();
@@ -99,6 +100,10 @@ void qvdrin() {
 std::string createdb_statement() { return kCreateSpercorr; }
 
 void createdb() {
+  // The run lock comes first, so that a creation refused on a held database changes
+  // nothing; the creation takes it again, which its holder may.
+  qvlock();
+  if (shared().qv_reorg_status != 0) return;
   const StepErrorHook hook([] {
     if (shared().qv_dbe == kTableExists) shared().qv_eop = 0;  // it is there already
   });

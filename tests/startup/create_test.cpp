@@ -9,6 +9,7 @@
 #include "datastore/connection.h"
 #include "platform/desktop/char_window.h"
 #include "platform/desktop/dialogs.h"
+#include "platform/qvdata/qvdata.h"
 #include "schema/indexes/index_catalogue.h"
 #include "schema/tables/column_type.h"
 #include "schema/tables/table_catalogue.h"
@@ -148,6 +149,28 @@ TEST_F(CreatePath, TheLogHoldsALineForEveryTableAndTwoPlusTwoForEveryIndexStep) 
   EXPECT_EQ(log.size(), 2u + 354u + 2u * 358u + 2u * 578u);
   EXPECT_EQ(log, expected);
   window->ReleaseAll();
+}
+
+TEST_F(CreatePath, ACreationRefusedOnAHeldDatabaseChangesNothing) {
+  // The creation step ran before the lock, so that SPERCORR was made on a held database.
+  dir.write("QV_posky.DAT", "qv_mnu_fil = \"MCREDB\"\nqv_lock_bound = 0.3\n");
+  SqliteCatalogue(database()).execute("CREATE TABLE [KEPT] ([a] int)");
+  short init = 0, other = -1;
+  QV_DB_Init(init);
+  QV_DB_Declare_Conn("Other", 1);
+  QV_DB_ConnSetDSName("Other", "ulksql");
+  QV_DB_Connect("Other", other);
+  ASSERT_EQ(QV_DB_OpenConnection(other), 0);
+  ASSERT_EQ(QV_DB_ExecImm(other, "",
+                          "DECLARE @qv_lock int; EXEC @qv_lock = sp_getapplock @Resource = N'qvreorg', @LockMode = "
+                          "N'Exclusive', @LockOwner = N'Session', @LockTimeout = 0; IF @qv_lock < 0 RAISERROR(N'The "
+                          "database is in use by another run.', 16, 1)"),
+            0);
+  const auto run = testing_support::run_unattended();
+  EXPECT_EQ(run.status, desktop::status::kRefused);
+  EXPECT_NE(run.output.find("La base de datos está en uso por otra ejecución.\n"), std::string::npos) << run.output;
+  EXPECT_EQ(SqliteCatalogue(database()).tables(), std::vector<std::string>{"KEPT"});
+  EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(CreatePath, WithoutCreateQsdOrTheAttributeTableNothingIsCreated) {
