@@ -1,10 +1,13 @@
 // An envelope of e-tickets from a delimited text file, signed with the issuer's
-// certificate, written with the QR image and the digest value of each ticket.
+// certificate, written with the QR image and the digest value of each ticket, and, given the
+// tax authority's host, sent to it with its acknowledgement read back and printed.
 //
-//   cfe_example <tickets.txt> <certificate.pem> <password> <output folder> [endpoint]
+//   cfe_example <tickets.txt> <certificate.pem> <password> <output folder> [host [ca.pem]]
 //
 // The certificate's private key is the .pfx beside the .pem. Writes envelope.xml (signed)
-// and, for each ticket, <series>-<number>.bmp; prints each ticket's digest value.
+// and, for each ticket, <series>-<number>.bmp; prints each ticket's digest value. With a
+// host ("name" or "name:port"), writes the acknowledgement as ack.xml; ca.pem names the
+// certificates that the host's is checked against when they are not the system's.
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -13,7 +16,9 @@
 #include <iostream>
 
 #include "examples/cfe/tickets.h"
-#include "fiscal/xcrypto/xcryptoutils.h"
+#include "fiscal/xcrypto/tokens.h"
+#include "fiscal/xcrypto/webservice.h"
+#include "fiscal/xcrypto/ws_settings.h"
 #include "fiscal/xqr/xqr.h"
 #include "fiscal/xsdtclasses/member_value.h"
 #include "platform/desktop/clock.h"
@@ -40,7 +45,7 @@ struct ErrorOutput : messages::LineSink {
 
 int main(int argc, char** argv) {
   if (argc < 5) {
-    std::cerr << "usage: cfe_example <tickets.txt> <certificate.pem> <password> <output folder> [endpoint]\n";
+    std::cerr << "usage: cfe_example <tickets.txt> <certificate.pem> <password> <output folder> [host [ca.pem]]\n";
     return 2;
   }
   ErrorOutput progress;
@@ -52,16 +57,16 @@ int main(int argc, char** argv) {
     std::cerr << (error.empty() ? std::string("No ticket in ") + argv[1] : error) << "\n";
     return 1;
   }
-  xCryptoUtils crypto;
-  std::string rut = crypto.FindCertificate(argv[2], argv[3]);
-  if (rut.size() != 15) {
+  if (xCrypCreate(argv[2], argv[3]).empty() || _xcryptopub()->_rut.size() != 15) {
     std::cerr << "The certificate " << argv[2] << " cannot sign (see the message above).\n";
     return 1;
   }
-  const cfe_example::Issuer issuer{rut.substr(3), "Comercial del Sur S.A.", "Av. 18 de Julio 1234", "Montevideo"};
+  const xCryptoUtils& crypto = *_xcryptopub();
+  const cfe_example::Issuer issuer{crypto._rut.substr(3), "Comercial del Sur S.A.", "Av. 18 de Julio 1234",
+                                   "Montevideo"};
   auto envelope = cfe_example::build_envelope(tickets, issuer, crypto.x509certificate, now_text());
   const std::string text = envelope->toXml();
-  const std::string signed_text = text.empty() ? "" : crypto.SignXML(text, "CFE", 1);
+  const std::string signed_text = text.empty() ? "" : xCryptoSign(1, text, "CFE", 1);
   if (signed_text.empty()) {
     std::cerr << "The envelope could not be signed.\n";
     return 1;
@@ -79,7 +84,25 @@ int main(int argc, char** argv) {
     const bool image = xQRBitMap(qr, (out / (name + ".bmp")).string()) == 1;
     std::cout << name << ": " << hash << (image ? "  (" + name + ".bmp)" : "  (no QR image)") << "\n";
   }
-  if (argc > 5)
-    std::cout << "Sending to " << argv[5] << " is not in this installation: envelope.xml is ready to be sent.\n";
+  if (argc > 5) {
+    ws_settings().authority_host = argv[5];
+    if (argc > 6) ws_settings().client.ca_file = argv[6];
+    const std::string answer = xcall("sobre", signed_text);
+    if (answer.empty()) {
+      std::cerr << "No acknowledgement came back from " << argv[5] << " (see the message above).\n";
+      xBye();
+      return 1;
+    }
+    // The answer is the xmlData element, whose content is the acknowledgement's document.
+    std::ofstream(out / "ack.xml", std::ios::binary) << getvalue(answer);
+    auto ack = fiscal::xsdt::create("dgiACKSobredefType");
+    if (ack->FromXml((out / "ack.xml").string()) != fiscal::ReadResult::read) {
+      std::cerr << "The acknowledgement in ack.xml cannot be read.\n";
+      xBye();
+      return 1;
+    }
+    cfe_example::print_acknowledgement(*ack, std::cout);
+  }
+  xBye();
   return 0;
 }

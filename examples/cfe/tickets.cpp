@@ -124,4 +124,17 @@ std::unique_ptr<fiscal::xsdt> build_envelope(const std::vector<Ticket>& tickets,
   return envio;
 }
 
+void print_acknowledgement(const fiscal::xsdt& ack, std::ostream& out) {
+  const fiscal::xsdt& caratula = *ack.object("caratula");
+  const fiscal::xsdt& detalle = *ack.object("detalle");
+  out << "Acknowledgement " << fiscal::number_text(caratula.number("idrespuesta")) << " of "
+      << caratula.text("nomarch") << ": " << detalle.text("estado") << "\n";
+  const fiscal::sdtCollection& reasons = *detalle.collection("motivosrechazos");
+  for (int k = 1; k <= reasons.count(); ++k)
+    if (const fiscal::xsdt* reason = reasons.object(k))
+      out << "  " << reason->text("motivo") << " " << reason->text("glosa") << "\n";
+  const fiscal::xsdt& query = *detalle.object("paramconsulta");
+  if (!query.esNulo()) out << "  query token " << query.text("token") << " at " << query.text("fechahora") << "\n";
+}
+
 }  // namespace cfe_example

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,5 +39,8 @@ struct Issuer {
 // The envelope of the tickets as e-tickets (type 101), prices with the basic VAT rate in.
 std::unique_ptr<fiscal::xsdt> build_envelope(const std::vector<Ticket>& tickets, const Issuer& issuer,
                                              const std::string& certificate, const std::string& now);
+
+// The envelope's acknowledgement as its reader sees it: state, answer id, the reasons.
+void print_acknowledgement(const fiscal::xsdt& ack, std::ostream& out);
 
 }  // namespace cfe_example

@@ -1,6 +1,8 @@
 // The e-ticket example: its ticket file, and a whole run checked by xmlsec1 and zbarimg.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -65,6 +67,70 @@ TEST(CfeExample, SignsTheEnvelopeAndWritesEachTicketsQrCode) {
     EXPECT_NE(qr.output.find(digest), std::string::npos) << qr.output;
     EXPECT_NE(result.output.find(digest), std::string::npos) << result.output;
   }
+}
+
+// The fake tax authority of the fiscal library's tests, serving over TLS on the loopback
+// interface while the object lives, with a certificate for "localhost" from a CA of its own.
+class FakeAuthority {
+ public:
+  explicit FakeAuthority(const fs::path& dir) : folder_(dir / "ws") {
+    fs::create_directories(folder_);
+    const std::string d = dir.string();
+    EXPECT_EQ(run_command({"openssl", "req", "-x509", "-new", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "/ca.key",
+                           "-out", d + "/ca.pem", "-days", "2", "-subj", "/CN=Test CA"}).status, 0);
+    EXPECT_EQ(run_command({"openssl", "req", "-new", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "/s.key", "-subj",
+                           "/CN=localhost", "-addext", "subjectAltName=DNS:localhost", "-out", d + "/s.csr"}).status, 0);
+    EXPECT_EQ(run_command({"openssl", "x509", "-req", "-in", d + "/s.csr", "-CA", d + "/ca.pem", "-CAkey", d + "/ca.key",
+                           "-CAcreateserial", "-days", "2", "-copy_extensions", "copy", "-out", d + "/s.pem"}).status, 0);
+    int out[2];
+    EXPECT_EQ(pipe(out), 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      execl("/usr/bin/python3", "python3", CFE_FAKE_AUTHORITY, folder_.c_str(), (d + "/s.pem").c_str(),
+            (d + "/s.key").c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    std::string line;
+    char c;
+    while (line.find('\n') == std::string::npos && read(out[0], &c, 1) == 1) line += c;
+    close(out[0]);
+    port_ = std::atoi(line.c_str());
+  }
+  ~FakeAuthority() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  int port() const { return port_; }
+  void answer(const std::string& body) const { std::ofstream(folder_ / "answer", std::ios::binary) << body; }
+
+ private:
+  fs::path folder_;
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+TEST(CfeExample, SendsTheEnvelopeAndPrintsItsAcknowledgement) {
+  TempDir dir;
+  FakeAuthority authority(dir.path);
+  ASSERT_GT(authority.port(), 0);
+  authority.answer(
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+      "<SOAP-ENV:Body><WS_eFactura.EFACRECEPCIONSOBREResponse xmlns=\"http://dgi.gub.uy\"><Dataout><xmlData>"
+      "&lt;?xml version=\"1.0\" encoding=\"UTF-8\"?&gt;&lt;ACKSobre xmlns=\"http://cfe.dgi.gub.uy\" version=\"1.0\"&gt;"
+      "&lt;Caratula&gt;&lt;IDRespuesta&gt;4455&lt;/IDRespuesta&gt;&lt;NomArch&gt;Sob_1.xml&lt;/NomArch&gt;&lt;/Caratula&gt;"
+      "&lt;Detalle&gt;&lt;Estado&gt;BS&lt;/Estado&gt;&lt;MotivosRechazo&gt;&lt;Motivo&gt;S05&lt;/Motivo&gt;"
+      "&lt;Glosa&gt;No coinciden cantidad CFE&lt;/Glosa&gt;&lt;/MotivosRechazo&gt;&lt;/Detalle&gt;&lt;/ACKSobre&gt;"
+      "</xmlData></Dataout></WS_eFactura.EFACRECEPCIONSOBREResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>");
+  ASSERT_EQ(run_command({"sh", CFE_EXAMPLE_DIR "/make-test-certificate", dir.path.string()}).status, 0);
+  auto result = run_command({CFE_EXAMPLE_PROGRAM, CFE_EXAMPLE_DIR "/tickets.txt", (dir.path / "emisor.pem").string(),
+                             "Clave.2026", (dir.path / "out").string(), "localhost:" + std::to_string(authority.port()),
+                             (dir.path / "ca.pem").string()});
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("Acknowledgement 4455 of Sob_1.xml: BS\n  S05 No coinciden cantidad CFE\n"),
+            std::string::npos) << result.output;
 }
 
 }  // namespace
