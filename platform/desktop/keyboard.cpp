@@ -73,10 +73,16 @@ void keyboard(std::string_view keys, bool clear_first) {
     KeyStroke k;
     k.text = QString(c);
     const char16_t u = c.unicode();
-    if (u >= 'a' && u <= 'z') k.key = static_cast<Qt::Key>(Qt::Key_A + (u - 'a'));
-    else if (u >= 'A' && u <= 'Z') k.key = static_cast<Qt::Key>(Qt::Key_A + (u - 'A')), k.modifiers = Qt::ShiftModifier;
-    else if (u == ' ') k.key = Qt::Key_Space;
-    else k.key = static_cast<Qt::Key>(u);
+    if (u >= 'a' && u <= 'z') {
+      k.key = static_cast<Qt::Key>(Qt::Key_A + (u - 'a'));
+    } else if (u >= 'A' && u <= 'Z') {
+      k.key = static_cast<Qt::Key>(Qt::Key_A + (u - 'A'));
+      k.modifiers = Qt::ShiftModifier;
+    } else if (u == ' ') {
+      k.key = Qt::Key_Space;
+    } else {
+      k.key = static_cast<Qt::Key>(u);  // Qt numbers the other Latin-1 keys by their characters
+    }
     parsed.push_back(k);
   }
   if (clear_first) buffer().clear();
