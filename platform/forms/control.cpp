@@ -3,10 +3,11 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
-#include "platform/desktop/event_loop.h"
 #include "platform/forms/container.h"
+#include "platform/forms/event_scope.h"
 #include "platform/forms/form.h"
 #include "platform/forms/key_press.h"
 
@@ -125,13 +126,6 @@ void Control::user_changed() {
   raise_event([this] { InteractiveChange(); });
 }
 
-bool Control::run_guarded(const std::function<void()>& event) {
-  const bool outer = no_default_;
-  no_default_ = false;
-  desktop::dispatch(event);
-  const bool go_on = !no_default_;
-  no_default_ = outer;
-  return go_on;
-}
+bool Control::run_guarded(const std::function<void()>& event) { return run_event(no_default_, event); }
 
 }  // namespace forms

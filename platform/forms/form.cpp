@@ -5,9 +5,9 @@
 #include <QResizeEvent>
 #include <algorithm>
 
-#include "platform/desktop/event_loop.h"
 #include "platform/desktop/main_window.h"
 #include "platform/forms/control.h"
+#include "platform/forms/event_scope.h"
 
 namespace forms {
 namespace {
@@ -148,14 +148,7 @@ void Form::tab_to_next(bool forward) {
   }
 }
 
-bool Form::raise_event(const std::function<void()>& event) {
-  const bool outer = no_default_;
-  no_default_ = false;
-  desktop::dispatch(event);
-  const bool go_on = !no_default_;
-  no_default_ = outer;
-  return go_on;
-}
+bool Form::raise_event(const std::function<void()>& event) { return run_event(no_default_, event); }
 
 void Form::focus_entered(Control* control) {
   if (in_gate_ || control == focused_) return;
