@@ -158,6 +158,18 @@ Header parse_header(std::string_view bytes, std::uint64_t file_size, const std::
   h.record_length = u16(bytes, 10);
   h.change_counter = u32(bytes, 16);
   h.flags = static_cast<std::uint8_t>(bytes[28]);
+  switch (static_cast<std::uint8_t>(bytes[29])) {
+    case 0x00:
+    case kCodePage1252: h.code_page = values::CodePage::windows_1252; break;
+    case 0x01: h.code_page = values::CodePage::dos_437; break;
+    case 0x02: h.code_page = values::CodePage::dos_850; break;
+    default: {
+      char byte[8];
+      std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(bytes[29]));
+      corrupt(name, std::string("its code-page byte is ") + byte +
+                        ", a code page this program does not read (it reads Windows-1252, DOS 437 and DOS 850)");
+    }
+  }
   if (h.header_length < 33) corrupt(name, "its header length is too small");
   if (h.header_length > file_size || h.header_length > bytes.size()) corrupt(name, "its header is cut short");
   h.raw = std::string(bytes.substr(0, h.header_length));
@@ -199,6 +211,7 @@ Header parse_header(std::string_view bytes, std::uint64_t file_size, const std::
     }
     if (!seen.insert(d.field.name).second) corrupt(name, "two fields are named \"" + d.field.name + "\"");
     d.offset = offset;
+    d.code_page = h.code_page;
     offset += static_cast<std::size_t>(d.field.width);
     h.fields.push_back(std::move(d));
     at += kDescriptorSize;
@@ -299,7 +312,7 @@ Value decode(const Descriptor& d, std::string_view record) {
       std::string text(b);
       for (char& c : text)
         if (c == '\0') c = ' ';
-      return values::cp1252_to_utf8(text);
+      return values::code_page_to_utf8(text, d.code_page);
     }
     case FieldType::number:
     case FieldType::floating: return parse_number(b);
@@ -324,6 +337,13 @@ Value decode(const Descriptor& d, std::string_view record) {
   return std::string();
 }
 
+std::string text_bytes(const Descriptor& d, std::string_view text) {
+  if (auto bytes = values::utf8_to_code_page(text, d.code_page)) return *std::move(bytes);
+  desktop::raise(desktop::error::kDataTypeMismatch,
+                 "Field \"" + d.field.name + "\" cannot hold the text: it has a character that code page " +
+                     std::to_string(values::code_page_number(d.code_page)) + " of its table lacks.");
+}
+
 void encode(const Descriptor& d, const Value& value, std::string& record) {
   char* out = &record[d.offset];
   const auto width = static_cast<std::size_t>(d.field.width);
@@ -331,7 +351,7 @@ void encode(const Descriptor& d, const Value& value, std::string& record) {
     case FieldType::text: {
       const auto* s = std::get_if<std::string>(&value);
       if (!s) mismatch(d, "a text");
-      const std::string bytes = values::pad_right(values::utf8_to_cp1252(*s), width);
+      const std::string bytes = values::pad_right(text_bytes(d, *s), width);
       std::memcpy(out, bytes.data(), width);
       return;
     }

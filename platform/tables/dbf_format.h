@@ -31,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/values/code_page.h"
 #include "platform/tables/field.h"
 
 namespace tables::dbf {
@@ -49,6 +50,7 @@ struct Descriptor {
   Field field;
   std::size_t offset = 0;  // in the record, after the deletion mark
   bool hidden = false;     // a system field: kept, never shown
+  values::CodePage code_page = values::CodePage::windows_1252;  // the table's, for texts
 };
 
 struct Header {
@@ -58,6 +60,7 @@ struct Header {
   std::uint16_t record_length = 0;
   std::uint32_t change_counter = 0;
   std::uint8_t flags = 0;
+  values::CodePage code_page = values::CodePage::windows_1252;  // from the code-page byte
   std::vector<Descriptor> fields;  // hidden ones included, in record order
   std::string raw;                 // the header's bytes as the file holds them
 
@@ -71,7 +74,9 @@ struct Header {
 // Reads the header at the start of a file of file_size bytes; bytes holds the file's first
 // bytes, at least the header's (or the whole file when it is shorter). A header that is cut
 // short, a field count or field that does not fit, a record length that does not match its
-// fields or more records than the file holds are error 1429, naming the file.
+// fields or more records than the file holds are error 1429, naming the file. The code-page
+// byte names Windows-1252 (0x03, or 0 for none given), DOS 437 (0x01) or DOS 850 (0x02);
+// any other is error 1429 too, naming the byte.
 Header parse_header(std::string_view bytes, std::uint64_t file_size, const std::string& name);
 // How many bytes the header at the start of bytes (32 at least) says it takes.
 std::size_t header_length(std::string_view first_bytes);
@@ -89,6 +94,9 @@ Value decode(const Descriptor& d, std::string_view record);
 // Writes value into field d of record. A value of another kind is error 9, a number that
 // does not fit error 39.
 void encode(const Descriptor& d, const Value& value, std::string& record);
+// The bytes of a text of the field (a text or memo field) in its table's code page; a
+// character that the code page lacks is error 9, naming the field.
+std::string text_bytes(const Descriptor& d, std::string_view text);
 // The first memo block that memo field d of the record names; 0 for no memo. Digits that
 // are no number are error 1429.
 std::uint32_t memo_block(const Descriptor& d, std::string_view record, const std::string& table);

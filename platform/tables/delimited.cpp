@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/desktop/errors.h"
+#include "platform/values/code_page.h"
 #include "platform/values/cp1252.h"
 #include "platform/values/text.h"
 #include "platform/values/values.h"
@@ -34,6 +35,15 @@ std::string store(const dbf::Descriptor& d, const DelimitedValue& v, std::string
   const auto width = static_cast<std::size_t>(d.field.width);
   switch (d.field.type) {
     case FieldType::text: {
+      // The file's texts are Windows-1252; the table's may be in another code page.
+      if (d.code_page != values::CodePage::windows_1252) {
+        const auto in_table = values::utf8_to_code_page(values::cp1252_to_utf8(text), d.code_page);
+        if (!in_table) return shown() + " has a character that code page " +
+                              std::to_string(values::code_page_number(d.code_page)) + " of the table lacks";
+        const std::string bytes = values::pad_right(*in_table, width);
+        std::memcpy(&record[d.offset], bytes.data(), width);
+        return {};
+      }
       const std::string bytes = values::pad_right(text, width);
       std::memcpy(&record[d.offset], bytes.data(), width);
       return {};

@@ -8,6 +8,7 @@
 #include "platform/tables/table_buffer.h"
 #include "platform/tables/table_state.h"
 #include "platform/tables/tables.h"
+#include "platform/values/code_page.h"
 #include "platform/values/cp1252.h"
 #include "platform/values/text.h"
 
@@ -28,8 +29,19 @@ void load_fields(State& s) {
   }
 }
 
+// dBase III and IV tables keep their memos in a ".dbt" file, of a form this program does
+// not read; FoxPro tables in an ".fpt" file.
+bool dbase_memo(const dbf::Header& h) { return h.version == 0x83 || h.version == 0x8B || h.version == 0xCB; }
+
 void open_memo(State& s) {
   if (!s.header.has_memo()) return;
+  if (dbase_memo(s.header)) {
+    const fs::path dbt = io::with_extension(s.path, ".dbt");
+    if (io::find(dbt).empty())
+      desktop::raise(desktop::error::kFileNotFound, "Memo file \"" + dbt.filename().string() + "\" does not exist.");
+    desktop::raise(desktop::error::kInvalidData, "Memo file \"" + dbt.filename().string() +
+                                                     "\" is a dBase memo file, which this program does not read.");
+  }
   const fs::path want = io::with_extension(s.path, ".fpt");
   const fs::path found = io::find(want);
   if (found.empty())
@@ -160,7 +172,7 @@ void set_values(State& s, std::string& record, const Values& vals, std::vector<b
       dbf::encode(d, value, record);
     }
   }
-  for (const auto& [d, text] : memos) dbf::set_memo_block(*d, s.memo.write(values::utf8_to_cp1252(*text)), record);
+  for (const auto& [d, text] : memos) dbf::set_memo_block(*d, s.memo.write(dbf::text_bytes(*d, *text)), record);
 }
 
 // Writes the current record's deletion mark.
@@ -389,7 +401,7 @@ void Table::go_to(std::uint32_t recno) {
 Value Table::value(std::string_view field) const {
   const auto& d = s_->descriptor(field);
   if (d.field.type != FieldType::memo) return dbf::decode(d, s_->record);
-  return values::cp1252_to_utf8(s_->memo.read(dbf::memo_block(d, s_->record, s_->name())));
+  return values::code_page_to_utf8(s_->memo.read(dbf::memo_block(d, s_->record, s_->name())), d.code_page);
 }
 
 std::string Table::text(std::string_view field) const {
@@ -498,7 +510,14 @@ bool Table::seek(std::string_view key) {
   State& s = *s_;
   if (!s.order) desktop::raise(desktop::error::kTagNotFound, "Table \"" + s.name() + "\" has no index order set.");
   s.refresh();
-  const std::string prefix = values::utf8_to_cp1252(key);
+  // A key with a character that the table's code page lacks matches no record.
+  const auto bytes = values::utf8_to_code_page(key, s.header.code_page);
+  if (!bytes) {
+    s.position_at_end();
+    s.at_bof = false;
+    return false;
+  }
+  const std::string& prefix = *bytes;
   std::uint32_t r = s.order->seek(prefix, s.descending);
   while (r != 0 && hidden(s, r)) {
     r = after(s, r);

@@ -1,6 +1,7 @@
 #include "platform/tables/table_buffer.h"
 
 #include "platform/desktop/errors.h"
+#include "platform/values/code_page.h"
 #include "platform/values/cp1252.h"
 
 namespace tables {
@@ -17,7 +18,7 @@ constexpr int kFirstRecordSlot = 16;
 Value value_in(Table::State& s, const std::string& record, std::string_view field) {
   const auto& d = s.descriptor(field);
   if (d.field.type != FieldType::memo) return dbf::decode(d, record);
-  return values::cp1252_to_utf8(s.memo.read(dbf::memo_block(d, record, s.name())));
+  return values::code_page_to_utf8(s.memo.read(dbf::memo_block(d, record, s.name())), d.code_page);
 }
 
 void require_record(const Table::State& s, std::uint32_t recno) {
