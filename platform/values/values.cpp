@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 #include "platform/values/text.h"
@@ -75,8 +76,14 @@ void set_decimal_point(char point, char separator) {
 std::string number_to_plain_text(double number, int width, int decimals) {
   const auto stars = std::string(static_cast<std::size_t>(std::max(width, 0)), '*');
   if (!std::isfinite(number)) return stars;
+  decimals = std::clamp(decimals, 0, 30);
+  // The platform rounds half away from zero ("2.5" with no decimals is "3"), and a number
+  // that prints as a half, such as 2.675, counts as one.
+  const double scale = std::pow(10.0, decimals);
+  if (const double scaled = number * scale; std::fabs(scaled) < 9e15)
+    number = std::round(scaled * (1 + 4 * std::numeric_limits<double>::epsilon())) / scale;
   char buf[400];
-  const auto r = std::to_chars(buf, buf + sizeof buf, number, std::chars_format::fixed, std::clamp(decimals, 0, 30));
+  const auto r = std::to_chars(buf, buf + sizeof buf, number, std::chars_format::fixed, decimals);
   if (r.ec != std::errc()) return stars;
   std::string text(buf, r.ptr);
   if (static_cast<int>(text.size()) > width) return stars;

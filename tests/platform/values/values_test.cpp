@@ -18,6 +18,14 @@ TEST(NumberToText, RightAlignedWithTwoDecimals) {
                {123456789, "**********"}};
   for (const auto& c : cases) EXPECT_EQ(number_to_text(c.number), c.text) << c.number;
   EXPECT_EQ(number_to_text(-1, 10, 0), "        -1");
+  // Halves round away from zero.
+  struct Rounded {
+    double number;
+    int decimals;
+    const char* text;
+  } rounded[] = {{2.5, 0, "3"}, {-2.5, 0, "-3"}, {0.5, 0, "1"}, {1.5, 0, "2"}, {2.675, 2, "2.68"},
+                 {1.005, 2, "1.01"}, {-0.125, 2, "-0.13"}, {2.4999, 0, "2"}, {0.1, 1, "0.1"}};
+  for (const auto& r : rounded) EXPECT_EQ(number_to_plain_text(r.number, 6, r.decimals), std::string(6 - std::string(r.text).size(), ' ') + r.text) << r.number;
 }
 
 // The user's own settings (a comma locale) decide the point of shown numbers until the
