@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -53,7 +54,10 @@ std::filesystem::path make() {
   std::fclose(out);
   if (run("cd '" + dir.string() + "' && bash make.sh") != 0)
     throw std::runtime_error("the openssl command could not make the test material");
-  std::atexit([] { std::filesystem::remove_all(pki_material()); });
+  // A plain buffer, not destroyed before the exit handler runs.
+  static char made[4096];
+  std::snprintf(made, sizeof made, "%s", dir.c_str());
+  std::atexit([] { std::filesystem::remove_all(made); });
   return dir;
 }
 
