@@ -1,5 +1,7 @@
 #include "platform/forms/statement.h"
 
+#include "platform/values/values.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -52,14 +54,8 @@ std::vector<Variant> parse_args(std::string_view all, std::string_view text) {
       while (i < all.size() && (std::isdigit(static_cast<unsigned char>(all[i])) || all[i] == '.')) ++i;
       const std::string number(all.substr(start, i - start));
       if (number.empty() || number == "-" || number == "+") syntax_error(text);
-      std::size_t used = 0;
       double value = 0;
-      try {
-        value = std::stod(number, &used);
-      } catch (const std::exception&) {
-        syntax_error(text);
-      }
-      if (used != number.size()) syntax_error(text);
+      if (!values::plain_text_number(number, value)) syntax_error(text);
       args.emplace_back(value);
     }
     skip_blanks();

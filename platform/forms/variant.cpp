@@ -1,5 +1,7 @@
 #include "platform/forms/variant.h"
 
+#include "platform/values/values.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +18,7 @@ bool to_bool(const Variant& value) {
 double to_number(const Variant& value) {
   if (const bool* b = std::get_if<bool>(&value)) return *b ? 1 : 0;
   if (const double* d = std::get_if<double>(&value)) return *d;
-  if (const std::string* s = std::get_if<std::string>(&value)) return std::strtod(s->c_str(), nullptr);
+  if (const std::string* s = std::get_if<std::string>(&value)) return values::leading_number(*s);
   return 0;
 }
 
@@ -25,9 +27,7 @@ int to_int(const Variant& value) { return static_cast<int>(std::lround(to_number
 std::string to_text(const Variant& value) {
   if (const bool* b = std::get_if<bool>(&value)) return *b ? ".T." : ".F.";
   if (const double* d = std::get_if<double>(&value)) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", *d);
-    return buf;
+    return values::shortest_text(*d, 15);
   }
   if (const std::string* s = std::get_if<std::string>(&value)) return *s;
   return "";

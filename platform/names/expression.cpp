@@ -7,6 +7,7 @@
 
 #include "platform/desktop/errors.h"
 #include "platform/names/expression_functions.h"
+#include "platform/values/values.h"
 #include "platform/names/field_names.h"
 #include "platform/names/variables.h"
 #include "platform/values/text.h"
@@ -201,9 +202,8 @@ class Parser {
     const std::size_t start = pos_;
     while (pos_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.')) ++pos_;
     const std::string digits(text_.substr(start, pos_ - start));
-    char* end = nullptr;
-    const double v = std::strtod(digits.c_str(), &end);
-    if (end != digits.c_str() + digits.size()) syntax_error();
+    double v = 0;
+    if (!values::plain_text_number(digits, v)) syntax_error();
     return v;
   }
   // {} is the empty date; {^yyyy-mm-dd} a date; {^yyyy-mm-dd hh:mm:ss} a date-time.

@@ -10,6 +10,7 @@
 
 #include "platform/desktop/clock.h"
 #include "platform/desktop/errors.h"
+#include "platform/values/values.h"
 #include "platform/values/text.h"
 
 namespace names {
@@ -115,12 +116,7 @@ std::string str(double n, int width, int decimals) {
   return values::number_to_text(n, width, std::min(decimals, std::max(width - 2, 0)));
 }
 
-double val(const std::string& t) {
-  const std::string s = values::alltrim(t);
-  char* end = nullptr;
-  const double v = std::strtod(s.c_str(), &end);
-  return end == s.c_str() ? 0 : v;
-}
+double val(const std::string& t) { return values::leading_number(values::alltrim(t)); }
 
 // The clock's time on the machine's calendar.
 values::DateTime local_now() {

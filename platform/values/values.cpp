@@ -96,6 +96,20 @@ std::string number_to_text(double number, int width, int decimals) {
   return text;
 }
 
+double leading_number(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end != text.data() ? value : 0;
+}
+
+std::string shortest_text(double number, int digits) {
+  char text[64];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, number, std::chars_format::general, digits);
+  return error == std::errc() ? std::string(text, end) : std::string();
+}
+
 bool plain_text_number(std::string_view text, double& out) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);

@@ -64,6 +64,12 @@ std::string number_to_plain_text(double number, int width = 10, int decimals = 2
 // fraction and exponent), blanks around it allowed; false for anything else, whatever the
 // decimal point in force.
 bool plain_text_number(std::string_view text, double& out);
+// The number that a text begins with, after blanks (an optional sign, digits, an optional
+// fraction and exponent, the point "."); 0 when it begins with none. Whatever the locale.
+double leading_number(std::string_view text);
+// The number in the fewest characters of at most `digits` significant digits, with the point
+// "." and an exponent only where it is shorter ("2.5", "0.333333333333333", "1e+20").
+std::string shortest_text(double number, int digits = 15);
 
 // The text form of any value: dates and date-times by the date format in force,
 // numbers ten wide with two decimals, texts unchanged.

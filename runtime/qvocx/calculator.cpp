@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/values/values.h"
+
 namespace qvocx {
 namespace {
 
@@ -17,7 +19,7 @@ std::size_t digits_in(const std::string& text) {
 
 }  // namespace
 
-double Calculator::value() const { return error_ ? 0 : std::strtod(display_.c_str(), nullptr); }
+double Calculator::value() const { return error_ ? 0 : values::leading_number(display_); }
 
 void Calculator::show(double number) {
   if (!std::isfinite(number) || std::fabs(number) >= 1e15) {
@@ -25,9 +27,7 @@ void Calculator::show(double number) {
     display_ = "Error";
     return;
   }
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*g", static_cast<int>(kMaxDigits), number);
-  display_ = text;
+  display_ = values::shortest_text(number, static_cast<int>(kMaxDigits));
   if (display_ == "-0") display_ = "0";
 }
 

@@ -19,11 +19,7 @@ namespace {
 
 std::string shown(const Value& v) {
   if (const auto* t = std::get_if<std::string>(&v)) return "\"" + *t + "\"";
-  if (const auto* n = std::get_if<double>(&v)) {
-    char out[32];
-    std::snprintf(out, sizeof out, "%g", *n);
-    return out;
-  }
+  if (const auto* n = std::get_if<double>(&v)) return values::shortest_text(*n, 6);
   if (const auto* d = std::get_if<values::Date>(&v)) {
     char out[32];
     std::snprintf(out, sizeof out, "{^%04d-%02d-%02d}", d->year, d->month, d->day);
@@ -44,6 +40,7 @@ int error_of(std::string_view text, const Resolver& r = {}) {
 }  // namespace
 
 TEST(Expression, ComputesWhatTheTextSays) {
+  values::set_decimal_point('.', ',');  // as the program's start-up sets it, whatever the user's locale
   Scope s;
   s.declare("n", 7.0);
   s.declare("name", std::string("Ana  "));
