@@ -329,4 +329,23 @@ TEST(Documents, AnXmlDsigSignatureReadsIntoTheSignatureClasses) {
   EXPECT_NE(text.find("<SignatureType xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"), std::string::npos) << text;
 }
 
+TEST(Documents, AnInterCompanyEnvelopeHoldsEachCfeWithItsAddendum) {
+  auto envio = make("EnvioCFE_entreEmpresas");
+  envio->set("version", "1.0");
+  envio->object("caratula")->set("version", "1.0");
+  envio->object("caratula")->set("rucemisor", "214844360018");
+  auto item = make("CFE_Empresas");
+  EXPECT_EQ(item->toString(), "");  // no element name of its own
+  item->object("cfe")->set("version", "1.0");
+  item->object("cfe")->object("etck")->object("encabezado")->object("iddoc")->set("nro", 5.0);
+  item->object("adenda")->set("observaciones", "Entregar en portería");
+  envio->collection("cfe_adendas")->add(std::move(item));
+  std::string text = round_trip(*envio);
+  EXPECT_NE(text.find("<EnvioCFE_entreEmpresas version=\"1.0\" xmlns=\"http://cfe.dgi.gub.uy\">\r\n"
+                      "<Caratula version=\"1.0\">"), std::string::npos) << text;
+  EXPECT_NE(text.find("</Caratula>\r\n<CFE_Adenda>\r\n<CFE version=\"1.0\">\r\n<eTck>"), std::string::npos) << text;
+  EXPECT_NE(text.find("</CFE>\r\n<Adenda>\r\n\t<Observaciones>Entregar en portería</Observaciones>\r\n</Adenda>\r\n"
+                      "</CFE_Adenda>\r\n</EnvioCFE_entreEmpresas>"), std::string::npos) << text;
+}
+
 }  // namespace
