@@ -4,6 +4,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 #include <map>
 
 #include "datastore/connection.h"
@@ -18,6 +19,7 @@
 #include "startup/reorg_window.h"
 #include "startup/ground/shared.h"
 #include "tests/startup/run_support.h"
+#include "tests/support/failing_session.h"
 #include "tests/support/sqlite_catalogue.h"
 #include "tests/support/work_dir.h"
 
@@ -188,6 +190,35 @@ TEST_F(CreatePath, WithoutCreateQsdOrTheAttributeTableNothingIsCreated) {
     EXPECT_EQ(run.output, c.output);
     EXPECT_TRUE(SqliteCatalogue(database()).tables().empty()) << c.missing;
   }
+}
+
+// A statement that fails in the middle of a creation, on the real database: the protocol's
+// box ends the run with status 2, no statement goes after it, and nothing says "complete".
+TEST_F(CreatePath, AStatementThatFailsInTheMiddleAbortsTheCreation) {
+  const std::string message = "Could not allocate space for object in database because the filegroup is full.";
+  testing_support::StatementFailure failure{.nth = 500, .error = {message, "42000", 1105}};
+  testing_support::fail_statement(failure);
+
+  const auto run = testing_support::run_unattended();
+
+  EXPECT_EQ(run.status, desktop::status::kAborted);
+  // SPERCORR's creation and the lock come first; then each table's DROP and CREATE.
+  const std::vector<schema::Table>& tables = schema::model_tables();
+  const schema::Table& failed = tables[248];
+  EXPECT_EQ(failure.failed.rfind("CREATE TABLE [" + failed.name + "] (", 0), 0u) << failure.failed;
+  EXPECT_EQ(failure.executed, 500);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].text, "Error: 1105. The text for the message is: \"" + message + "\" Aborting.");
+  EXPECT_EQ(run.output.find("omplete"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("QVReorgOk"), std::string::npos);
+  const std::string last_line = "Creando la tabla " + failed.name + " (Remote).\n";
+  EXPECT_EQ(run.output.substr(run.output.size() - last_line.size()), last_line);
+
+  std::vector<std::string> made = SqliteCatalogue(database()).tables();
+  std::vector<std::string> expected = {"SPERCORR"};
+  for (std::size_t i = 0; i < 248; ++i) expected.push_back(tables[i].name);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(made, expected);
 }
 
 }  // namespace
