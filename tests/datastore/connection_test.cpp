@@ -6,6 +6,7 @@
 #include "platform/desktop/errors.h"
 #include "platform/qvdata/qvdata.h"
 #include "startup/ground/shared.h"
+#include "tests/support/run_reset.h"
 #include "tests/support/work_dir.h"
 
 namespace {
@@ -49,13 +50,15 @@ TEST_F(Connecting, OnceAndDisconnectingOnce) {
 }
 
 TEST_F(Connecting, ADataSourceDefinedNowhereAbortsWithTheDriverManagersMessage) {
-  dir.write("odbc.ini", "[elsewhere]\nDriver=SQLite3\nDatabase=x.db\n");
-  setenv("ODBCINI", (dir / "odbc.ini").c_str(), 1);
-  const std::string text = connect_aborts();
-  EXPECT_EQ(text.rfind("Could not get DBMS information.([unixODBC][Driver Manager]Data source name not found", 0), 0u)
-      << text;
-  EXPECT_NE(text.find("IM002"), std::string::npos);
-  EXPECT_EQ(text.substr(text.size() - 11), ") Aborting.");
+  testing_support::run_apart([&] {
+    dir.write("odbc.ini", "[elsewhere]\nDriver=SQLite3\nDatabase=x.db\n");
+    setenv("ODBCINI", (dir / "odbc.ini").c_str(), 1);
+    const std::string text = connect_aborts();
+    EXPECT_EQ(text.rfind("Could not get DBMS information.([unixODBC][Driver Manager]Data source name not found", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("IM002"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 11), ") Aborting.");
+  });
 }
 
 // A data source whose driver is known but that refuses the connection (a refused login,

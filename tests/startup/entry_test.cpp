@@ -10,6 +10,7 @@
 #include "startup/entry.h"
 #include "startup/saved_vars.h"
 #include "startup/ground/shared.h"
+#include "tests/support/run_reset.h"
 #include "tests/startup/run_support.h"
 #include "tests/support/work_dir.h"
 
@@ -131,11 +132,13 @@ TEST_F(UnattendedStart, ACommaLocaleLeavesThePointOfNumbers) {
 }
 
 TEST_F(UnattendedStart, AConnectionThatFailsAbortsBeforeAnyWindow) {
-  dir.write("odbc.ini", "[other]\nDriver=SQLite3\nDatabase=x.db\n");
-  setenv("ODBCINI", (dir / "odbc.ini").c_str(), 1);
-  EXPECT_EQ(run(), desktop::status::kAborted);
-  EXPECT_EQ(output, "");
-  ASSERT_EQ(dialogs.shown().size(), 1u);
+  testing_support::run_apart([&] {
+    dir.write("odbc.ini", "[other]\nDriver=SQLite3\nDatabase=x.db\n");
+    setenv("ODBCINI", (dir / "odbc.ini").c_str(), 1);
+    EXPECT_EQ(run(), desktop::status::kAborted);
+    EXPECT_EQ(output, "");
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+  });
 }
 
 }  // namespace

@@ -4,13 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "datastore/datastore_object.h"
-#include "platform/desktop/errors.h"
-#include "platform/desktop/menu_bar.h"
 #include "platform/qvdata/qvdata.h"
-#include "platform/qvdata/session.h"
-#include "platform/tables/tables.h"
-#include "startup/ground/shared.h"
+#include "tests/support/odbc_ini.h"
+#include "tests/support/run_reset.h"
 
 namespace testing_support {
 
@@ -30,7 +26,7 @@ WorkDir::~WorkDir() {
 
 void WorkDir::use_sqlite(const std::string& database) {
   write("odbc.ini", "[ulksql]\nDriver=SQLite3\nDatabase=" + (path_ / database).string() + "\n");
-  setenv("ODBCINI", (path_ / "odbc.ini").c_str(), 1);
+  use_odbc_ini(path_ / "odbc.ini");
 }
 
 void WorkDir::write(const std::string& name, const std::string& content) const {
@@ -57,17 +53,5 @@ short open_default_datastore() {
   return h;
 }
 
-void reset_run() {
-  tables::close_all();
-  tables::set_hide_deleted(false);
-  QV_DB_End();
-  clear_hconn_registry();
-  qvdata::set_session_factory(nullptr);
-  shared() = SharedVars{};
-  desktop::clear_error_hook();
-  desktop::clear_shutdown_hook();
-  desktop::restore_default_menu_bar();
-  unsetenv("ODBCINI");
-}
 
 }  // namespace testing_support

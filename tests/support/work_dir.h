@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/run_reset.h"  // reset_run()
+
 namespace testing_support {
 
 class WorkDir {
@@ -32,9 +34,5 @@ class WorkDir {
 // Declares the datastore "Default" on the data source "ulksql", connects and opens it
 // through the data-access library alone; returns the handle, -1 when it failed.
 short open_default_datastore();
-
-// Puts the shared variables, the data-access library and the hooks back as a new run
-// finds them.
-void reset_run();
 
 }  // namespace testing_support

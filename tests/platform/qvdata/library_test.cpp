@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/qvdata/qvdata.h"
+#include "tests/support/run_reset.h"
 #include "tests/support/work_dir.h"
 
 namespace {
@@ -85,21 +86,23 @@ TEST_F(Library, AddsSeveralColumnsAsOneUnit) {
 }
 
 TEST_F(Library, AnUndefinedDataSourceFailsWithTheDriverManagersMessage) {
-  dir.write("odbc.ini", "[other]\nDriver=SQLite3\nDatabase=x.db\n");
-  setenv("ODBCINI", (dir / "odbc.ini").c_str(), 1);
-  short init = 0;
-  QV_DB_Init(init);
-  QV_DB_Declare_Conn("Default", 1);
-  QV_DB_ConnSetDSName("Default", "ulksql");
-  short h = -1;
-  ASSERT_EQ(QV_DB_Connect("Default", h), 0);
-  EXPECT_NE(QV_DB_OpenConnection(h), 0);
-  const Error e = first_error(h);
-  EXPECT_EQ(e.native, 0);
-  EXPECT_EQ(e.state.substr(0, 5), "IM002");
-  EXPECT_NE(e.message.find("Data source name not found"), std::string::npos);
-  short kind = 0;
-  EXPECT_EQ(QV_DB_GetDBMS(h, kind), 0);
+  testing_support::run_apart([&] {
+    dir.write("odbc.ini", "[other]\nDriver=SQLite3\nDatabase=x.db\n");
+    setenv("ODBCINI", (dir / "odbc.ini").c_str(), 1);
+    short init = 0;
+    QV_DB_Init(init);
+    QV_DB_Declare_Conn("Default", 1);
+    QV_DB_ConnSetDSName("Default", "ulksql");
+    short h = -1;
+    ASSERT_EQ(QV_DB_Connect("Default", h), 0);
+    EXPECT_NE(QV_DB_OpenConnection(h), 0);
+    const Error e = first_error(h);
+    EXPECT_EQ(e.native, 0);
+    EXPECT_EQ(e.state.substr(0, 5), "IM002");
+    EXPECT_NE(e.message.find("Data source name not found"), std::string::npos);
+    short kind = 0;
+    EXPECT_EQ(QV_DB_GetDBMS(h, kind), 0);
+  });
 }
 
 TEST_F(Library, TheWorkingDirectorysOdbcIniServesWhenTheEnvironmentNamesNone) {
