@@ -1,11 +1,6 @@
 #include "startup/messages.h"
 
-#include <QCoreApplication>
-#include <QListWidget>
-#include <QPointer>
-#include <QTimer>
 #include <algorithm>
-#include <chrono>
 #include <span>
 
 #include "platform/desktop/char_window.h"
@@ -20,7 +15,6 @@ namespace {
 using desktop::CharFont;
 using desktop::Pen;
 
-constexpr const char* kReorgWindow = "qvReorgWindow";
 constexpr const char* kWaitWindow = "_WWAIT";
 constexpr const char* kMessageWindow = "_WMSG";
 
@@ -40,34 +34,6 @@ double length_of(const std::string& text) {
   return static_cast<double>(std::count_if(text.begin(), text.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   }));
-}
-
-// How often the log is drawn while a run adds lines to it: often enough to watch the run
-// advance, seldom enough that drawing does not slow it down.
-constexpr auto kRepaintInterval = std::chrono::milliseconds(40);
-
-void append_to_log(QWidget* window, const std::string& text) {
-  auto* log = window->findChild<QListWidget*>("output");
-  if (!log) return;  // a window without its log shows no progress
-  log->addItem(QString::fromStdString(text));
-  // The run goes on inside this call; let the window show how far it has come. Between two
-  // drawings the scroll to the last line waits for the event loop.
-  static auto last_repaint = std::chrono::steady_clock::time_point();
-  const auto now = std::chrono::steady_clock::now();
-  static QPointer<QListWidget> scroll_pending;
-  if (now - last_repaint < kRepaintInterval) {
-    if (scroll_pending != log) {
-      scroll_pending = log;
-      QTimer::singleShot(0, log, [log] {
-        log->scrollToBottom();
-        scroll_pending = nullptr;
-      });
-    }
-    return;
-  }
-  last_repaint = now;
-  log->scrollToBottom();
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // The one-line window centred on the main window, in the font in use where it is defined:
@@ -111,27 +77,11 @@ Pixel screen_pixel() {
   return {1 / w, 1 / h};
 }
 
-}  // namespace
-
-namespace {
-
-// A log found by looking the reorganisation window up: its list "output".
-class WindowLog : public messages::LineSink {
- public:
-  void add_line(const std::string& text) override { append_to_log(window_, text); }
-  QWidget* window_ = nullptr;
-};
-
 class QtOutputs : public messages::Outputs {
  public:
   bool wait_or_message_window_on_top() override {
     const std::string top = desktop::window_on_top();
     return values::istarts_with(top, kWaitWindow) || values::istarts_with(top, kMessageWindow);
-  }
-
-  messages::LineSink* window_log() override {
-    log_.window_ = desktop::find_form(kReorgWindow);
-    return log_.window_ ? &log_ : nullptr;
   }
 
   void one_line(const std::string& text) override {
@@ -162,7 +112,6 @@ class QtOutputs : public messages::Outputs {
 
  private:
   static void open_wait_window();
-  WindowLog log_;
 };
 
 void QtOutputs::open_wait_window() {

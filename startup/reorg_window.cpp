@@ -74,15 +74,23 @@ qvReorgWindow::qvReorgWindow(const std::string& language_, const std::string& mo
   connect(cancelbutton, &QPushButton::clicked, this,
           [this] { desktop::dispatch([this] { cancelbutton_Click(); }); });
 
-  if (unattended()) {
-    connect(output->model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
-      for (int row = first; row <= last; ++row) std::cout << output->item(row)->text().toStdString() << '\n';
-      std::cout.flush();
-    });
-  }
+  log_ = std::make_unique<ReorgLog>(output);
+  install_logs();
 
   setWindowTitle(QString::fromStdString(reorgText(language, "winTitle")));
   messagetext->clear();
+}
+
+qvReorgWindow::~qvReorgWindow() { remove_logs(); }
+
+void qvReorgWindow::install_logs() {
+  messages::add_log(*log_);
+  if (unattended()) messages::add_log(echo_);
+}
+
+void qvReorgWindow::remove_logs() {
+  messages::remove_log(echo_);
+  messages::remove_log(*log_);
 }
 
 bool qvReorgWindow::unattended() const { return values::prefix_equals(createorreorg, "NOGUI_"); }
@@ -97,6 +105,7 @@ void qvReorgWindow::cancelbutton_Click() { ReleaseAll(); }
 void qvReorgWindow::ReleaseAll() {
   if (released_) return;
   released_ = true;
+  remove_logs();  // the window is gone for the routing at once
   desktop::release_form(this);
   desktop::clear_events();
 }

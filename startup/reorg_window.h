@@ -6,7 +6,11 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
+#include <optional>
 #include <string>
+
+#include "startup/reorg_log.h"
 
 class QLabel;
 class QListWidget;
@@ -19,6 +23,7 @@ class qvReorgWindow : public QWidget {
   enum class State { ready, running, refused, done };
 
   qvReorgWindow(const std::string& language, const std::string& mode);
+  ~qvReorgWindow() override;
 
   std::string language;
   std::string createorreorg;
@@ -49,8 +54,15 @@ class qvReorgWindow : public QWidget {
   void start(const std::string& caption);
   void finish(const std::string& caption_id);
 
+  // The logs installed while the window is open: its list, and in an unattended mode the
+  // echo on standard output.
+  void install_logs();
+  void remove_logs();
+
   State state_ = State::ready;
   bool released_ = false;
+  std::unique_ptr<ReorgLog> log_;
+  EchoLog echo_;
 };
 
 // The one reorganisation window, while it exists.

@@ -22,8 +22,6 @@ void qvauxwin(const std::string& action);
 
 namespace messages {
 
-class LineSink;
-
 // The places outside the log where a line can go. Without installed outputs a line that
 // does not reach a log is not shown.
 class Outputs {
@@ -37,8 +35,6 @@ class Outputs {
   virtual void status_toolbar(const std::string& text) = 0;
   // Opens (true) or releases (false) the wait window and its line.
   virtual void wait_window(bool open) = 0;
-  // The reorganisation window's log when that window exists and installed none itself.
-  virtual LineSink* window_log() { return nullptr; }
 };
 
 // Installs outputs (not owned); nullptr removes them.
@@ -51,10 +47,29 @@ class LineSink {
   virtual void add_line(const std::string& text) = 0;
 };
 
-// The reorganisation window installs its log while it exists (not owned); nullptr when it
-// goes. The log's presence is what "the reorganisation window exists" means to the routing.
+// The logs that a line goes to while the reorganisation window exists: the window installs
+// its own while it is open, and in an unattended run the echo on standard output as a second
+// one. Every line goes to each installed log, in the order they were installed. An
+// installed log is what "the reorganisation window exists" means to the routing.
+// Installs log (not owned) after those installed; once only.
+void add_log(LineSink& log);
+// Removes log; nothing when it is not installed.
+void remove_log(LineSink& log);
+// Makes log the only installed one; nullptr removes every log.
 void set_log(LineSink* log);
-// The installed log, otherwise the outputs' window log, otherwise nullptr.
-LineSink* log();
+// True iff a log is installed.
+bool log_installed();
+
+// Installs a log for as long as it lives.
+class InstalledLog {
+ public:
+  explicit InstalledLog(LineSink& log) : log_(log) { add_log(log_); }
+  ~InstalledLog() { remove_log(log_); }
+  InstalledLog(const InstalledLog&) = delete;
+  InstalledLog& operator=(const InstalledLog&) = delete;
+
+ private:
+  LineSink& log_;
+};
 
 }  // namespace messages

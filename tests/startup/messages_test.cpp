@@ -4,12 +4,14 @@
 #include <QListWidget>
 #include <QWindow>
 #include <cmath>
+#include <optional>
 
 #include "platform/desktop/char_window.h"
 #include "platform/desktop/errors.h"
 #include "platform/desktop/main_window.h"
 #include "runtime/qvform/qvtoolbar.h"
 #include "startup/messages.h"
+#include "startup/reorg_log.h"
 #include "startup/ground/shared.h"
 
 using desktop::CharWindow;
@@ -20,7 +22,7 @@ class Messages : public testing::Test {
  protected:
   void SetUp() override { reset(); }
   void TearDown() override {
-    if (reorg_) desktop::release_form(reorg_);
+    close_reorganisation_window();
     reset();
   }
 
@@ -33,13 +35,21 @@ class Messages : public testing::Test {
     QApplication::processEvents();
   }
 
-  // A reorganisation window with its log, as the reorganisation module makes it.
+  // A window with a list that installs the reorganisation window's log over it while open.
   QListWidget* open_reorganisation_window() {
     reorg_ = new QWidget;
-    reorg_->setObjectName("QVREORGWINDOW");
     log_ = new QListWidget(reorg_);
-    log_->setObjectName("output");
+    sink_.emplace(log_);
+    installed_.emplace(*sink_);
     return log_;
+  }
+
+  void close_reorganisation_window() {
+    installed_.reset();
+    sink_.reset();
+    if (reorg_) desktop::release_form(reorg_);
+    reorg_ = nullptr;
+    log_ = nullptr;
   }
 
   std::vector<std::string> log_items() const {
@@ -72,6 +82,8 @@ class Messages : public testing::Test {
 
   QWidget* reorg_ = nullptr;
   QListWidget* log_ = nullptr;
+  std::optional<ReorgLog> sink_;
+  std::optional<messages::InstalledLog> installed_;
 };
 
 }  // namespace
@@ -96,9 +108,7 @@ TEST_F(Messages, RouteToTheLogTheOneLineWindowOrTheToolbar) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     reset();
-    if (reorg_) desktop::release_form(reorg_);
-    reorg_ = nullptr;
-    log_ = nullptr;
+    close_reorganisation_window();
     if (c.reorganisation_window) open_reorganisation_window();
     if (std::string(c.on_top) == "_WWAIT") qvauxwin("SET");
     else if (*c.on_top) open_window(c.on_top);
