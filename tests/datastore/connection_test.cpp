@@ -8,6 +8,7 @@
 #include "startup/ground/shared.h"
 #include "tests/support/run_reset.h"
 #include "tests/support/work_dir.h"
+#include "tests/support/program_end.h"
 
 namespace {
 
@@ -15,16 +16,10 @@ class Connecting : public testing::Test {
  protected:
   // Connects, which must abort; returns the box's text.
   std::string connect_aborts() {
-    try {
-      qv_csc01();
-    } catch (const desktop::ProgramEnd& end) {
-      EXPECT_EQ(end.status, desktop::status::kAborted);
-      EXPECT_FALSE(shared().qvconnected);
-      EXPECT_EQ(dialogs.shown().size(), 1u);
-      return dialogs.shown().empty() ? "" : dialogs.shown().back().text;
-    }
-    ADD_FAILURE() << "the connection did not abort";
-    return "";
+    EXPECT_EQ(testing_support::ended_with([] { qv_csc01(); }), desktop::status::kAborted);
+    EXPECT_FALSE(shared().qvconnected);
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    return dialogs.shown().empty() ? "" : dialogs.shown().back().text;
   }
 
   testing_support::WorkDir dir;

@@ -11,6 +11,7 @@
 #include "platform/desktop/errors.h"
 #include "startup/ground/shared.h"
 #include "tests/support/work_dir.h"
+#include "tests/support/program_end.h"
 
 namespace {
 
@@ -57,12 +58,8 @@ TEST_F(ProtocolOnSqlite, WithoutTheMaskTheErrorIsShownAndTheRunGoesOn) {
 }
 
 TEST_F(ProtocolOnSqlite, CreatingATableThatExistsAborts) {
-  try {
-    run_statement("CREATE TABLE [T] ([a] int NOT null , PRIMARY KEY([a])) ");
-    FAIL() << "the run did not abort";
-  } catch (const desktop::ProgramEnd& end) {
-    EXPECT_EQ(end.status, desktop::status::kAborted);
-  }
+  EXPECT_EQ(testing_support::ended_with([] { run_statement("CREATE TABLE [T] ([a] int NOT null , PRIMARY KEY([a])) "); }),
+            desktop::status::kAborted);
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_EQ(dialogs.shown()[0].text,
             "Error: 2714. The text for the message is: \"[SQLite]table [T] already exists (1)\" Aborting.");
@@ -89,12 +86,7 @@ TEST_F(ProtocolOnSqlite, ALockThatOutlivesTheBoundAborts) {
   shared().qv_lock_bound = 0.5;
   std::thread other = hold_lock(std::chrono::milliseconds(2500));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  try {
-    run_statement("INSERT INTO T VALUES (1)");
-    ADD_FAILURE() << "the run did not abort";
-  } catch (const desktop::ProgramEnd& end) {
-    EXPECT_EQ(end.status, desktop::status::kAborted);
-  }
+  EXPECT_EQ(testing_support::ended_with([] { run_statement("INSERT INTO T VALUES (1)"); }), desktop::status::kAborted);
   other.join();
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_EQ(dialogs.shown()[0].text.rfind("Error: 1222. The text for the message is: \"[SQLite]database is locked", 0), 0u)

@@ -10,6 +10,7 @@
 #include "startup/ground/shared.h"
 #include "tests/support/fake_session.h"
 #include "tests/support/work_dir.h"
+#include "tests/support/program_end.h"
 
 namespace {
 
@@ -38,15 +39,9 @@ class Protocol : public testing::Test {
   // Runs call, which must end the program; returns the text of the box it showed.
   template <class F>
   std::string abort_text(F&& call) {
-    try {
-      call();
-    } catch (const desktop::ProgramEnd& end) {
-      EXPECT_EQ(end.status, desktop::status::kAborted);
-      EXPECT_FALSE(shared().qvconnected);
-      return dialogs.shown().empty() ? "" : dialogs.shown().back().text;
-    }
-    ADD_FAILURE() << "the program did not end";
-    return "";
+    EXPECT_EQ(testing_support::ended_with(call), desktop::status::kAborted);
+    EXPECT_FALSE(shared().qvconnected);
+    return dialogs.shown().empty() ? "" : dialogs.shown().back().text;
   }
 
   testing_support::WorkDir dir;
@@ -146,14 +141,11 @@ TEST_F(Protocol, WithoutAMapTheFallbackWordsDecideInTheirExactCase) {
   for (const auto& c : cases) {
     connect("Firebird");
     dialogs.clear();
-    bool aborted = false;
-    try {
-      EXPECT_EQ(run_failing(c.native, c.message), 0) << c.message;
-      EXPECT_EQ(shared().qv_eop, 0);
-      EXPECT_EQ(shared().qv_dbe, c.native);
-    } catch (const desktop::ProgramEnd&) {
-      aborted = true;
-    }
+    const bool aborted = testing_support::ended_with([&] {
+                           EXPECT_EQ(run_failing(c.native, c.message), 0) << c.message;
+                           EXPECT_EQ(shared().qv_eop, 0);
+                           EXPECT_EQ(shared().qv_dbe, c.native);
+                         }).has_value();
     EXPECT_EQ(aborted, c.aborts) << c.message;
     EXPECT_EQ(dialogs.shown().size(), c.aborts ? 1u : 0u) << c.message;
   }
@@ -174,11 +166,7 @@ TEST_F(Protocol, EachDbmsKindTakesItsOwnMap) {
   for (const auto& c : cases) {
     connect(c.dbms);
     int code = -1;
-    try {
-      code = run_failing(c.native, c.message, "FNF,ULCK");
-    } catch (const desktop::ProgramEnd&) {
-      code = 999;
-    }
+    if (testing_support::ended_with([&] { code = run_failing(c.native, c.message, "FNF,ULCK"); })) code = 999;
     EXPECT_EQ(code, c.code) << c.dbms << " " << c.native;
   }
 }

@@ -12,6 +12,7 @@
 #include "startup/reorg_window.h"
 #include "startup/ground/shared.h"
 #include "tests/support/work_dir.h"
+#include "tests/support/program_end.h"
 
 namespace {
 
@@ -114,12 +115,7 @@ TEST_F(ErrorHandler, AnyOtherErrorReachesTheDefaultHandlingWhichSaysThatTheProgr
     shared().qv_msgl = c.language;
     dialogs.clear();
     install_error_handler();
-    try {
-      fail_then_succeed(42, 100);
-      ADD_FAILURE() << "the program did not end";
-    } catch (const desktop::ProgramEnd& end) {
-      EXPECT_EQ(end.status, desktop::status::kRuntimeError);
-    }
+    EXPECT_EQ(testing_support::ended_with([&] { fail_then_succeed(42, 100); }), desktop::status::kRuntimeError);
     EXPECT_FALSE(desktop::has_error_hook());
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].text, std::string("Error 42: File is in use by another user.\n\n") + c.ending);

@@ -9,6 +9,7 @@
 #include "platform/desktop/errors.h"
 #include "platform/tables/table.h"
 #include "startup/entry.h"
+#include "tests/support/program_end.h"
 
 namespace testing_support {
 
@@ -21,11 +22,7 @@ struct RunResult {
 inline RunResult run_unattended() {
   testing::internal::CaptureStdout();
   int status = -1;
-  try {
-    status = menu("-NOGUI");
-  } catch (const desktop::ProgramEnd& end) {
-    status = end.status;
-  }
+  if (const auto end = ended_with([&] { status = menu("-NOGUI"); })) status = *end;
   return {status, testing::internal::GetCapturedStdout()};
 }
 

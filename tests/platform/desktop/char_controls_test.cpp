@@ -13,6 +13,7 @@
 #include "platform/desktop/char_window.h"
 #include "platform/desktop/errors.h"
 #include "platform/desktop/event_loop.h"
+#include "tests/support/program_end.h"
 
 using namespace desktop;
 
@@ -183,12 +184,7 @@ TEST_F(CharControls, TheProgramsEndDuringTheReadComesOutOfTheRead) {
   CharRead read("_wtest");
   fill(read);
   when_waiting([] { dispatch([] { end_program(7); }); });
-  try {
-    read.read();
-    FAIL() << "the read returned";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 7);
-  }
+  EXPECT_EQ(testing_support::ended_with([&] { read.read(); }), 7);
   EXPECT_EQ(event_loop_depth(), 0);
 }
 

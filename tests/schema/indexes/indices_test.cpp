@@ -18,6 +18,7 @@
 #include "startup/ground/shared.h"
 #include "tests/support/fake_session.h"
 #include "tests/support/work_dir.h"
+#include "tests/support/program_end.h"
 
 namespace {
 
@@ -90,12 +91,7 @@ TEST_F(Indices, AnIndexThatDoesNotExistIsDroppedWithoutAMessage) {
 TEST_F(Indices, AFailedCreateEndsTheRunAndNoLaterIndexIsTouched) {
   db.outcomes.push_back({});  // DROP INDEX [ACREED].[ACREPERF]
   db.fail_next(1913, "The operation failed because an index or statistics with name 'ACREPERF' already exists.");
-  try {
-    indices();
-    FAIL() << "the run went on";
-  } catch (const desktop::ProgramEnd& end) {
-    EXPECT_EQ(end.status, desktop::status::kAborted);
-  }
+  EXPECT_EQ(testing_support::ended_with([] { indices(); }), desktop::status::kAborted);
   EXPECT_EQ(db.executed.size(), 2u);
 }
 

@@ -11,6 +11,7 @@
 #include "startup/ground/shared.h"
 #include "tests/support/fake_session.h"
 #include "tests/support/work_dir.h"
+#include "tests/support/program_end.h"
 
 namespace {
 
@@ -85,12 +86,7 @@ TEST_F(Create, AFailedCreateEndsTheRunAndNoLaterTableIsTouched) {
   db.outcomes.push_back({});  // CREATE TABLE [ACREED]
   db.outcomes.push_back({});  // DROP TABLE [ACRLIN]
   db.fail_next(2714, "There is already an object named 'ACRLIN' in the database.");
-  try {
-    create();
-    FAIL() << "the run went on";
-  } catch (const desktop::ProgramEnd& end) {
-    EXPECT_EQ(end.status, desktop::status::kAborted);
-  }
+  EXPECT_EQ(testing_support::ended_with([] { create(); }), desktop::status::kAborted);
   EXPECT_EQ(db.executed.size(), 4u);
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_NE(dialogs.shown()[0].text.find(" Aborting."), std::string::npos);
