@@ -1,9 +1,9 @@
 #include "startup/reorg_steps.h"
 
 #include "datastore/protocol.h"
-#include "datastore/qvdatadc.h"
 #include "platform/names/names.h"
 #include "platform/tables/tables.h"
+#include "schema/tables/create.h"
 #include "startup/messages.h"
 #include "startup/step_error_hook.h"
 #include "startup/ground/shared.h"
@@ -38,14 +38,7 @@ const NewIndex kNewIndexes[] = {
 
 }  // namespace
 
-void reorgtbl() {
-  qvdatadc();
-  qv_msgw("1. Bloqueando el uso de tablas a reorganizar.");
-  names::programs().run("qvlock");
-  if (shared().qv_reorg_status != 0) return;  // another run holds the database: change nothing
-  qv_msgw("2. Eliminando restricciones de integridad referencial.");
-  names::programs().run("qvdrin");
-}
+void reorgtbl() { lock_and_drop_constraints(); }
 
 void qv_rpgm2() {}
 

@@ -19,14 +19,19 @@ void register_table_steps() {
 
 }  // namespace schema
 
-void create() {
-  schema::register_table_steps();
+bool lock_and_drop_constraints() {
   qvdatadc();
   qv_msgw(std::string("1. Bloqueando el uso de tablas a reorganizar."));
   names::programs().run("qvlock");
-  if (shared().qv_reorg_status != 0) return;  // another run holds the database: change nothing
+  if (shared().qv_reorg_status != 0) return false;
   qv_msgw(std::string("2. Eliminando restricciones de integridad referencial."));
   names::programs().run("qvdrin");
+  return true;
+}
+
+void create() {
+  schema::register_table_steps();
+  if (!lock_and_drop_constraints()) return;  // another run holds the database: change nothing
   for (const schema::Table& table : schema::model_tables())
     names::programs().run(schema::table_step_name(table.number));
 }
