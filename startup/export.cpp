@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/desktop/char_controls.h"
+#include "platform/desktop/centred_window.h"
 #include "platform/desktop/char_window.h"
 #include "platform/desktop/files.h"
-#include "platform/desktop/main_window.h"
 #include "platform/values/text.h"
 #include "startup/ground/errmw.h"
 #include "startup/export_texts.h"
@@ -32,18 +32,9 @@ struct ReleaseOnExit {
 std::string text(ExportText id) { return export_text(shared().qv_msgl, id); }
 
 void define_export_window() {
-  const desktop::MainWindow& main = desktop::main_window();
-  desktop::WindowDefinition window;
-  window.name = kWindow;
-  window.row = main.rows() / 2.0 - 10;
-  window.column = main.columns() / 2.0 - 40;
-  window.height = 20;
-  window.width = 80;
-  window.font = kWindowFont;
-  window.colours = desktop::colour_pair(kColours);
+  desktop::WindowDefinition window = desktop::centred_window(kWindow, 10, 40, 20, 80, kWindowFont, kColours);
   window.flags.close_box = true;
-  desktop::define_window(window);
-  desktop::activate_window(kWindow);
+  desktop::open_window(window);
 }
 
 void draw_screen() {

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/desktop/char_controls.h"
+#include "platform/desktop/centred_window.h"
 #include "platform/desktop/char_window.h"
 #include "platform/desktop/event_loop.h"
-#include "platform/desktop/main_window.h"
 #include "platform/desktop/menu_bar.h"
 #include "platform/names/names.h"
 #include "platform/tables/tables.h"
@@ -116,17 +116,7 @@ void qv_intew() {
   set_qvgointerpreter(true);
   tables::close_all();
 
-  const desktop::MainWindow& main = desktop::main_window();
-  desktop::WindowDefinition window;
-  window.name = kWindow;
-  window.row = main.rows() / 2.0 - 6;
-  window.column = main.columns() / 2.0 - 35;
-  window.height = 14;
-  window.width = 76;
-  window.font = kWindowFont;
-  window.colours = desktop::colour_pair(kColours);
-  desktop::define_window(window);
-  desktop::activate_window(kWindow);
+  desktop::open_window(desktop::centred_window(kWindow, 6, 35, 14, 76, kWindowFont, kColours));
   qv_bordw(1, 1, desktop::window_rows(kWindow) - 2, desktop::window_columns(kWindow) - 2, kColours, false, "3D", 1);
 
   desktop::write_at(2, 3, "To", kHeadingFont);

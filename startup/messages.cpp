@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "platform/desktop/centred_window.h"
 #include "platform/desktop/char_window.h"
 #include "platform/desktop/event_loop.h"
 #include "platform/desktop/main_window.h"
@@ -36,16 +37,12 @@ double length_of(const std::string& text) {
   }));
 }
 
-// The one-line window centred on the main window, in the font in use where it is defined:
-// its width was measured in that font, so the text fits.
-void define_message_window(double row, double column, double width, const CharFont& font) {
-  desktop::WindowDefinition definition;
-  definition.name = kMessageWindow;
-  definition.row = row;
-  definition.column = column;
-  definition.height = 1;
-  definition.width = width;
-  definition.font = font;
+// The one-line window centred on the main window for a text of length characters (from
+// column 0 when it is wider), in the font in use where it is defined: its width was
+// measured in that font, so the text fits.
+void define_message_window(double length, double width, const CharFont& font) {
+  desktop::WindowDefinition definition = desktop::centred_window(kMessageWindow, 1, length / 2, 1, width, font);
+  definition.column = std::max(0.0, definition.column);
   desktop::define_window(definition);
 }
 
@@ -85,15 +82,12 @@ class QtOutputs : public messages::Outputs {
   }
 
   void one_line(const std::string& text) override {
-    const desktop::MainWindow& main = desktop::main_window();
     const double length = length_of(text);
-    const double column = std::max(0.0, (main.columns() - length) / 2);
-    const double row = main.rows() / 2.0 - 1;
     const CharFont font = desktop::output_font();
     if (!desktop::window_exists(kMessageWindow))
-      define_message_window(row, column, desktop::text_width(text, font) + 4, font);
+      define_message_window(length, desktop::text_width(text, font) + 4, font);
     else if (!desktop::window_exists(kWaitWindow) && desktop::window_columns(kMessageWindow) < length + 4)
-      define_message_window(row, column, length + 4, font);
+      define_message_window(length, length + 4, font);
     desktop::activate_window(kMessageWindow);
     desktop::write_line(" " + text);
     desktop::draw_now();  // the line shows while the step that wrote it goes on
@@ -115,17 +109,8 @@ class QtOutputs : public messages::Outputs {
 };
 
 void QtOutputs::open_wait_window() {
-  const desktop::MainWindow& main = desktop::main_window();
-  desktop::WindowDefinition wait;
-  wait.name = kWaitWindow;
-  wait.row = main.rows() / 2.0 - 6;
-  wait.column = main.columns() / 2.0 - 25;
-  wait.height = 5;
-  wait.width = 50;
-  wait.font = kWaitFont;
-  wait.colours = desktop::colour_pair(kWaitColours);
-  desktop::define_window(wait);
-  desktop::activate_window(kWaitWindow);
+  const desktop::WindowDefinition wait = desktop::centred_window(kWaitWindow, 6, 25, 5, 50, kWaitFont, kWaitColours);
+  desktop::open_window(wait);
   qv_bordw(1, 1, desktop::window_rows(kWaitWindow) - 2, desktop::window_columns(kWaitWindow) - 2, kWaitColours,
            false, "3D", 1);
 
