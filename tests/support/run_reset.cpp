@@ -38,12 +38,15 @@ void reset_datastore() {
 void reset_desktop() {
   desktop::clear_error_hook();
   desktop::clear_shutdown_hook();
+  desktop::restore_default_menu_bar();
+}
+
+void reset_screen() {
   release_qvtb();
   desktop::release_all_windows();
   // Forms that a test left open (a run that ended in the middle leaves its window).
   for (QWidget* window : QApplication::topLevelWidgets())
     if (!window->parentWidget() && !qobject_cast<desktop::MainWindow*>(window)) desktop::release_form(window);
-  desktop::restore_default_menu_bar();
   // What was released goes now, not at the next event loop of a later test.
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QApplication::processEvents();
@@ -59,12 +62,15 @@ void reset_run() {
 namespace {
 
 class ResetBeforeEachTest : public testing::EmptyTestEventListener {
-  void OnTestStart(const testing::TestInfo&) override { reset_run(); }
+  void OnTestStart(const testing::TestInfo&) override {
+    reset_screen();
+    reset_run();
+  }
 };
 
 }  // namespace
 
-void reset_run_before_each_test() {
+void reset_before_each_test() {
   testing::UnitTest::GetInstance()->listeners().Append(new ResetBeforeEachTest);
 }
 

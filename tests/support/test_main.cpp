@@ -21,6 +21,6 @@ int main(int argc, char** argv) {
   // Programs labelled xvfb use the display they are given.
   if (!std::getenv("QV_REAL_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   desktop::ensure_application();
-  testing_support::reset_run_before_each_test();
+  testing_support::reset_before_each_test();
   return RUN_ALL_TESTS();
 }
