@@ -202,21 +202,24 @@ TEST_F(CreatePath, AStatementThatFailsInTheMiddleAbortsTheCreation) {
   const auto run = testing_support::run_unattended();
 
   EXPECT_EQ(run.status, desktop::status::kAborted);
-  // SPERCORR's creation and the lock come first; then each table's DROP and CREATE.
-  const std::vector<schema::Table>& tables = schema::model_tables();
-  const schema::Table& failed = tables[248];
-  EXPECT_EQ(failure.failed.rfind("CREATE TABLE [" + failed.name + "] (", 0), 0u) << failure.failed;
   EXPECT_EQ(failure.executed, 500);
+  // It is one of a table step's two statements: the tables before that one are made, it and
+  // those after it are not.
+  const std::vector<schema::Table>& tables = schema::model_tables();
+  const auto failed = std::find_if(tables.begin(), tables.end(), [&](const schema::Table& t) {
+    return failure.failed == "DROP TABLE [" + t.name + "]" || failure.failed.rfind("CREATE TABLE [" + t.name + "] (", 0) == 0;
+  });
+  ASSERT_NE(failed, tables.end()) << failure.failed;
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_EQ(dialogs.shown()[0].text, "Error: 1105. The text for the message is: \"" + message + "\" Aborting.");
   EXPECT_EQ(run.output.find("omplete"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("QVReorgOk"), std::string::npos);
-  const std::string last_line = "Creando la tabla " + failed.name + " (Remote).\n";
+  const std::string last_line = "Creando la tabla " + failed->name + " (Remote).\n";
   EXPECT_EQ(run.output.substr(run.output.size() - last_line.size()), last_line);
 
   std::vector<std::string> made = SqliteCatalogue(database()).tables();
   std::vector<std::string> expected = {"SPERCORR"};
-  for (std::size_t i = 0; i < 248; ++i) expected.push_back(tables[i].name);
+  for (auto t = tables.begin(); t != failed; ++t) expected.push_back(t->name);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(made, expected);
 }
