@@ -2,6 +2,7 @@
 // it with the status toolbar and runs the main loop until the form is released.
 #include <QDate>
 #include <QPoint>
+#include <QPointer>
 
 #include "examples/orders/order_form.h"
 #include "platform/desktop/errors.h"
@@ -21,6 +22,14 @@ int main() {
     create_qvtb()->ShowSB();
     OrderForm* form = forms::create<OrderForm>();
     forms::set_main_form(form);
+    // Closing the main window closes the order form as its close box does, so that no
+    // program is left running without a window.
+    desktop::set_shutdown_hook([order = QPointer<OrderForm>(form)] {
+      if (order)
+        order->close();
+      else
+        forms::end_main_events();
+    });
     form->txtDate->SetValue(QDate::currentDate().toString("dd/MM/yyyy").toStdString());
     form->LoadObj(2);
     // Inside the main window, below its menu bar.
