@@ -69,8 +69,9 @@ SharedVars& shared();
 // A value as a saved-variables file holds it.
 using SavedValue = std::variant<std::string, double, bool>;
 
-enum class Restored { done, unknown_name, wrong_kind };
+enum class Restored { done, unknown_name, wrong_kind, out_of_range, not_restorable };
 
-// Replaces the shared variable of that name (any case) with value; changes nothing when no
-// variable has the name or the value is of another kind.
+// Replaces the start-up setting of that name (any case), or qv_lock_bound, with value;
+// changes nothing when no setting has the name, the value is of another kind or out of the
+// setting's range, or the name is one of the other shared variables (not_restorable).
 Restored restore_shared(const std::string& name, const SavedValue& value);

@@ -57,10 +57,28 @@ TEST(SavedVars, ReadsTextsNumbersAndLogicalsAndNamesTheLinesItCannotTake) {
   EXPECT_EQ(std::get<bool>(file.vars[2].value), false);
   EXPECT_EQ(std::get<std::string>(file.vars[3].value), "say \"hello\"");
   ASSERT_EQ(file.problems.size(), 4u);
-  EXPECT_EQ(file.problems[0].rfind("line 7:", 0), 0u);
-  EXPECT_EQ(file.problems[1].rfind("line 8:", 0), 0u);
-  EXPECT_EQ(file.problems[2].rfind("line 9:", 0), 0u);
-  EXPECT_EQ(file.problems[3].rfind("line 10:", 0), 0u);
+  EXPECT_EQ(file.problems[0].line, 7);
+  EXPECT_EQ(file.problems[1].line, 8);
+  EXPECT_EQ(file.problems[2].line, 9);
+  EXPECT_EQ(file.problems[3].line, 10);
+}
+
+TEST(SavedVars, TakesTheLinesAsTheReadmeShowsThemAndAByteOrderMark) {
+  // Comments after a value were refused, and a byte-order mark spoilt the first line.
+  const SavedVars file = parse_saved_vars(
+      "\xEF\xBB\xBFqv_mnu_fil = \"MCREDB\"      * a text, in double quotes\n"
+      "qv_lock_bound = 10         * a number\n"
+      "qvstatbar = .F.            * a logical value, .T. or .F.\n"
+      "qv_msgl = \"a \"quoted\" word\" * \"quotes\" in the comment\n"
+      "qv_font = \"Arial\" and more\n");
+  ASSERT_EQ(file.vars.size(), 4u);
+  EXPECT_EQ(file.vars[0].name, "qv_mnu_fil");
+  EXPECT_EQ(std::get<std::string>(file.vars[0].value), "MCREDB");
+  EXPECT_EQ(std::get<double>(file.vars[1].value), 10);
+  EXPECT_EQ(std::get<bool>(file.vars[2].value), false);
+  EXPECT_EQ(std::get<std::string>(file.vars[3].value), "a \"quoted\" word");
+  ASSERT_EQ(file.problems.size(), 1u);
+  EXPECT_EQ(file.problems[0].line, 5);
 }
 
 TEST(SavedVars, RestoresOverTheRunSettingsAndKeepsTheRest) {
@@ -72,7 +90,32 @@ TEST(SavedVars, RestoresOverTheRunSettingsAndKeepsTheRest) {
   EXPECT_EQ(shared().qv_msgl, "ita");
   EXPECT_EQ(shared().qv_sfont, 8);  // a text for a number is refused and named
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(problems[0].rfind("line 4:", 0), 0u);
+  EXPECT_EQ(problems[0], "riga 4: qv_sfont non accetta un valore di quel tipo");
+}
+
+TEST(SavedVars, OnlyTheStartUpSettingsAndTheLockBoundAreRestoredWithinTheirRanges) {
+  // The file could set the datastore's own state: an error hook that named a program, a
+  // connection handle out of a short's range.
+  testing_support::WorkDir dir;
+  const auto problems = restore_saved_vars(
+      "qvcserh = \"QVDestroyAll\"\n"
+      "hconn_default = 1e10\n"
+      "x = \n"
+      "qv_mdlwrk = 123456\n"
+      "qv_lock_bound = -1\n"
+      "qv_sfont = 12\n"
+      "qv_msgl = \"eng\"\n");
+  EXPECT_EQ(shared().qvcserh, "");
+  EXPECT_EQ(shared().hconn_default, -1);
+  EXPECT_EQ(shared().qv_mdlwrk, 4);
+  EXPECT_EQ(shared().qv_lock_bound, 60);
+  EXPECT_EQ(shared().qv_sfont, 12);
+  // In line order, in the language that the file leaves.
+  EXPECT_EQ(problems, (std::vector<std::string>{"line 1: qvcserh cannot be restored",
+                                                "line 2: hconn_default cannot be restored",
+                                                "line 3: no value after \"=\"",
+                                                "line 4: qv_mdlwrk has a value out of its range",
+                                                "line 5: qv_lock_bound has a value out of its range"}));
 }
 
 class UnattendedStart : public testing::Test {
