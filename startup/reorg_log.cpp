@@ -1,6 +1,7 @@
 #include "startup/reorg_log.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QTimer>
 #include <iostream>
@@ -16,8 +17,12 @@ ReorgLog::ReorgLog(QListWidget* list) : list_(list) {}
 void ReorgLog::add_line(const std::string& text) {
   if (!list_) return;
   list_->addItem(QString::fromStdString(text));
+  // Nobody sees a log that is not shown or that is drawn on no screen (the offscreen
+  // platform of an unattended run): it is not drawn while the run goes on.
+  static const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+  const bool seen = !offscreen && list_->isVisible();
   const auto now = std::chrono::steady_clock::now();
-  if (now - last_drawn_ < kDrawInterval) {
+  if (!seen || now - last_drawn_ < kDrawInterval) {
     if (!*scroll_pending_) {
       *scroll_pending_ = true;
       QTimer::singleShot(0, list_, [list = list_, pending = scroll_pending_] {
