@@ -1,10 +1,11 @@
-// A whole creation: "qvreorg -NOGUI" on a fresh embedded database, against the statements
-// of that creation, already carried over to SQLite, run by one process straight through
-// the SQLite library in autocommit. Prints the times of each round and the ratio of the
-// best times.
+// A whole creation as users would compare it: the program "qvreorg -NOGUI" as a process on
+// a fresh embedded database, against the sqlite3 shell as a process running the statements
+// of that creation, already carried over to SQLite, on a fresh file (each in autocommit:
+// one commit per statement, as the statement protocol requires). The two run in pairs,
+// in turns first; prints each round and the median of the rounds' ratios.
 //
-//   create_bench [rounds]
-#include <sqlite3.h>
+//   create_bench [rounds]   (7 by default)
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -49,21 +50,22 @@ fs::path fresh_directory(const std::string& name) {
   return dir;
 }
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
+// Runs the command and returns its wall-clock time in seconds; a failure is reported.
+double timed(const std::string& command, const fs::path& dir) {
+  const auto start = Clock::now();
+  const int status = std::system(command.c_str());
+  const double time = std::chrono::duration<double>(Clock::now() - start).count();
+  if (status != 0) std::cerr << "failed (" << status << "): " << command << "; see " << dir << "\n";
+  else fs::remove_all(dir);
+  return time;
 }
 
-double run_straight(const std::vector<std::string>& sqlite_statements) {
-  const fs::path dir = fresh_directory("sqlite");
-  sqlite3* db = nullptr;
-  sqlite3_open((dir / "ulksql.db").c_str(), &db);
-  const auto start = Clock::now();
-  for (const std::string& statement : sqlite_statements)
-    sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr);  // the drops of missing tables fail
-  const double time = seconds_since(start);
-  sqlite3_close(db);
-  fs::remove_all(dir);
-  return time;
+double run_shell(const fs::path& script) {
+  const fs::path dir = fresh_directory("shell");
+  // The drops of tables and indexes that are not there fail and the shell goes on.
+  return timed("sqlite3 '" + (dir / "ulksql.db").string() + "' < '" + script.string() + "' > '" +
+                   (dir / "out.txt").string() + "' 2>&1 || true",
+               dir);
 }
 
 double run_program() {
@@ -72,32 +74,50 @@ double run_program() {
   std::ofstream(dir / "QV_posky.DAT") << "qv_mnu_fil = \"MCREDB\"\n";
   std::ofstream(dir / "CREATE.QSD") << "creation\n";
   tables::Table::create((dir / "QV_ATT.DBF").string(), {{"ATT_NAME", tables::FieldType::text, 10}})->close();
-  const std::string command =
-      "cd '" + dir.string() + "' && ODBCINI='" + (dir / "odbc.ini").string() + "' " QVREORG_PROGRAM " -NOGUI > out.txt";
-  const auto start = Clock::now();
-  const int status = std::system(command.c_str());
-  const double time = seconds_since(start);
-  if (status != 0) std::cerr << "the creation failed (" << status << "): see " << dir << "\n";
-  else fs::remove_all(dir);
-  return time;
+  return timed("cd '" + dir.string() + "' && ODBCINI='" + (dir / "odbc.ini").string() + "' " QVREORG_PROGRAM
+               " -NOGUI > out.txt",
+               dir);
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  std::vector<std::string> sqlite_statements;
-  for (const std::string& statement : creation_statements())
-    for (const std::string& carried : qvdata::sqlite::translate(statement)) sqlite_statements.push_back(carried);
-
-  double best_program = 1e9, best_straight = 1e9;
-  for (int round = 1; round <= rounds; ++round) {
-    const double straight = run_straight(sqlite_statements);
-    const double program = run_program();
-    best_straight = std::min(best_straight, straight);
-    best_program = std::min(best_program, program);
-    std::cout << "round " << round << ": program " << program << " s, SQLite straight " << straight << " s\n";
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+  const fs::path script = fs::temp_directory_path() / ("qvbench-statements-" + std::to_string(getpid()) + ".sql");
+  std::size_t count = 0;
+  {
+    std::ofstream out(script);
+    for (const std::string& statement : creation_statements())
+      for (const std::string& carried : qvdata::sqlite::translate(statement)) {
+        out << carried << ";\n";
+        ++count;
+      }
   }
-  std::cout << sqlite_statements.size() << " statements; program / SQLite straight (best of " << rounds
-            << "): " << best_program / best_straight << "\n";
+  std::vector<double> programs, shells, ratios;
+  for (int round = 1; round <= rounds; ++round) {
+    double program = 0, shell = 0;
+    if (round % 2) {  // in turns first, so that neither always finds the disk rested
+      program = run_program();
+      shell = run_shell(script);
+    } else {
+      shell = run_shell(script);
+      program = run_program();
+    }
+    programs.push_back(program);
+    shells.push_back(shell);
+    ratios.push_back(program / shell);
+    std::cout << "round " << round << ": program " << program << " s, sqlite3 shell " << shell << " s, ratio "
+              << program / shell << "\n";
+  }
+  fs::remove(script);
+  std::cout << count << " statements; median of " << rounds << " rounds: program " << median(programs)
+            << " s, sqlite3 shell " << median(shells) << " s, program / shell " << median(ratios) << " (range "
+            << *std::min_element(ratios.begin(), ratios.end()) << " to " << *std::max_element(ratios.begin(), ratios.end())
+            << ")\n";
 }
