@@ -171,9 +171,11 @@ std::vector<std::string> translate(const std::string& sql) {
               bracket(s.name(i + 3) + "." + s.name(i + 1)) + " ON " + s.from(i + 3)};
   }
   if (s.keyword(0, "DROP") && s.keyword(1, "INDEX")) {
-    if (s.size() == 5 && s.identifier(2) && s.punct(3, '.') && s.identifier(4))
+    // The statement may end in a semicolon; the carried-over form then ends in none either.
+    const bool plain = s.size() == 5 || (s.size() == 6 && s.punct(5, ';'));
+    if (plain && s.identifier(2) && s.punct(3, '.') && s.identifier(4))
       return {"DROP INDEX " + bracket(s.name(2) + "." + s.name(4))};
-    if (s.size() == 5 && s.identifier(2) && s.keyword(3, "ON") && s.identifier(4))
+    if (plain && s.identifier(2) && s.keyword(3, "ON") && s.identifier(4))
       return {"DROP INDEX " + bracket(s.name(4) + "." + s.name(2))};
   }
   if (s.keyword(0, "ALTER") && s.keyword(1, "TABLE") && s.identifier(2) && s.keyword(3, "ADD") &&

@@ -16,6 +16,8 @@ TEST(SqliteDialect, CarriesTheProgramsStatementFormsOver) {
       {"create unique clustered index i on t (a)", {"CREATE UNIQUE INDEX [t.i] ON t (a)"}},
       {"DROP INDEX [EYCPER].[EYCPER]", {"DROP INDEX [EYCPER.EYCPER]"}},
       {"DROP INDEX [I] ON [T]", {"DROP INDEX [T.I]"}},
+      {"DROP INDEX [T].[I];", {"DROP INDEX [T.I]"}},  // once passed over, so that the index stayed
+      {"DROP INDEX [I] ON [T] ;", {"DROP INDEX [T.I]"}},
       {"ALTER TABLE [CDOCUM] ADD [CDocuPreSt] smallint null , [CDocuCoFec] datetime null ",
        {"ALTER TABLE [CDOCUM] ADD COLUMN [CDocuPreSt] smallint null",
         "ALTER TABLE [CDOCUM] ADD COLUMN [CDocuCoFec] datetime null"}},
