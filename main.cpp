@@ -11,6 +11,7 @@
 #include "startup/entry.h"
 
 int main(int argc, char** argv) {
+  keep_running_on_output_errors();
   desktop::ensure_application();
   std::optional<std::string> argument;
   if (argc > 1) argument = argv[1];

@@ -1,5 +1,6 @@
 #include "startup/entry.h"
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -48,6 +49,11 @@ void restore_posky() {
 }
 
 }  // namespace
+
+void keep_running_on_output_errors() {
+  std::signal(SIGPIPE, SIG_IGN);  // the echo then ends, the run goes on
+  std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails as a write error
+}
 
 bool nogui_requested(const std::optional<std::string>& qv_gui) {
   return qv_gui && values::istarts_with(*qv_gui, "-NOGUI");

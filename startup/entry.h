@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+// Makes a closed standard output (a reader that stopped reading) and a file-size limit
+// failures of the writes concerned, reported as such, instead of signals that end the run.
+void keep_running_on_output_errors();
+
 // True iff the argument selects the unattended mode: a text whose upper-case form begins
 // with "-NOGUI".
 bool nogui_requested(const std::optional<std::string>& qv_gui);

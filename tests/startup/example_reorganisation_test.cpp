@@ -135,3 +135,19 @@ TEST_F(ExampleReorganisation, AnErrorWithATableOpenEndsTheRunWithItsOwnMessage) 
     EXPECT_EQ(run.output.find("already in use"), std::string::npos) << c.what << ":\n" << run.output;
   }
 }
+
+TEST_F(ExampleReorganisation, AReaderThatStopsReadingEndsTheEchoNotTheRun) {
+  // "qvreorg -NOGUI | head -3" died of SIGPIPE half way through.
+  const fs::path dir = copy("closed-output");
+  const ChildRun run = run_child(dir, [] {
+    keep_running_on_output_errors();
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    ::dup2(ends[1], 1);
+  });
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, desktop::status::kDone) << run.output;
+  EXPECT_TRUE(fs::exists(dir / "CPYMDL.DAT"));
+  EXPECT_FALSE(fs::exists(dir / "REORGPGM.GEN"));
+}
