@@ -10,6 +10,10 @@ namespace desktop {
 // Creates the application object when there is none. Without a display, Qt's offscreen
 // platform is used, so the program and its tests run on machines without one.
 void ensure_application();
+// A new private directory (mode 0700, a name nobody can foresee) in the system's temporary
+// directory, for the window system's runtime files when XDG_RUNTIME_DIR names none; empty
+// when none can be made.
+std::string make_runtime_directory();
 
 struct FontMetrics {
   int average_width;  // average character width in pixels (see column_width)
