@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -294,16 +295,23 @@ void CharWindow::take_parent(QWidget* parent) {
   }
 }
 
+// Raises w among its siblings; a window of its own only where a window system stacks
+// windows (the offscreen platform has none, and says so on every call).
+static void raise_widget(QWidget* w) {
+  static const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+  if (!w->isWindow() || !offscreen) w->raise();
+}
+
 void CharWindow::bring_to_front() {
   QWidget* own = window();
-  own->raise();
+  raise_widget(own);
   own->activateWindow();
 }
 
 void CharWindow::set_shown(bool shown) {
   shown_ = shown;
   setVisible(shown);
-  if (shown) raise();
+  if (shown) raise_widget(this);
 }
 
 void CharWindow::build_title_bar() {
