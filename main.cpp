@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/desktop/qt_dialogs.h"
 #include "platform/desktop/errors.h"
 #include "platform/desktop/main_window.h"
+#include "platform/desktop/qt_dialogs.h"
 #include "startup/entry.h"
 
 int main(int argc, char** argv) {

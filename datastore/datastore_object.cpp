@@ -81,8 +81,10 @@ void QvDbConnection::SoftConnect() {
 }
 
 void QvDbConnection::DclConnVar(const std::string& name, short handle) {
-  if (is_default(name)) shared().hconn_default = handle;
-  else registry()[values::upper(values::alltrim(name))] = handle;
+  if (is_default(name))
+    shared().hconn_default = handle;
+  else
+    registry()[values::upper(values::alltrim(name))] = handle;
   shared().qvconnected = true;
 }
 

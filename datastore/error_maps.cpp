@@ -37,8 +37,7 @@ void settle(int mapped, const std::string& mask, int& code, int& eop) {
   }
 }
 
-void map_by_table(long native, const std::string& mask, std::initializer_list<Row> rows, int& code,
-                  int& eop) {
+void map_by_table(long native, const std::string& mask, std::initializer_list<Row> rows, int& code, int& eop) {
   int mapped = qvcode::kOther;
   if (native == 0) mapped = qvcode::kSuccess;
   if (native == 100) mapped = qvcode::kNoRow;
@@ -47,57 +46,80 @@ void map_by_table(long native, const std::string& mask, std::initializer_list<Ro
   settle(mapped, mask, code, eop);
 }
 
-bool holds(const std::string& lower_text, const char* part) {
-  return lower_text.find(part) != std::string::npos;
-}
+bool holds(const std::string& lower_text, const char* part) { return lower_text.find(part) != std::string::npos; }
 
 }  // namespace
 
 void QV_SQLServer_error_map(long native, const std::string& mask, int& code, int& eop) {
   map_by_table(native, mask,
-               {{2627, qvcode::kDuplicateKey}, {2601, qvcode::kDuplicateKey},
-                {903, qvcode::kLocked},        {1222, qvcode::kLocked},
-                {3704, qvcode::kNotFound},     {3703, qvcode::kNotFound},
-                {3701, qvcode::kNotFound},     {4902, qvcode::kNotFound},
-                {3727, qvcode::kNotFound},     {3728, qvcode::kNotFound},
+               {{2627, qvcode::kDuplicateKey},
+                {2601, qvcode::kDuplicateKey},
+                {903, qvcode::kLocked},
+                {1222, qvcode::kLocked},
+                {3704, qvcode::kNotFound},
+                {3703, qvcode::kNotFound},
+                {3701, qvcode::kNotFound},
+                {4902, qvcode::kNotFound},
+                {3727, qvcode::kNotFound},
+                {3728, qvcode::kNotFound},
                 {503, qvcode::kReferential}},
                code, eop);
 }
 
 void QV_Oracle_error_map(long native, const std::string& mask, int& code, int& eop) {
   map_by_table(native, mask,
-               {{1403, qvcode::kNoRow},      {1, qvcode::kDuplicateKey},  {54, qvcode::kLocked},
-                {942, qvcode::kNotFound},    {950, qvcode::kNotFound},    {1418, qvcode::kNotFound},
-                {1432, qvcode::kNotFound},   {2443, qvcode::kNotFound},   {2289, qvcode::kNotFound},
-                {4080, qvcode::kNotFound},   {955, qvcode::kExistsOracle}, {2291, qvcode::kReferential}},
+               {{1403, qvcode::kNoRow},
+                {1, qvcode::kDuplicateKey},
+                {54, qvcode::kLocked},
+                {942, qvcode::kNotFound},
+                {950, qvcode::kNotFound},
+                {1418, qvcode::kNotFound},
+                {1432, qvcode::kNotFound},
+                {2443, qvcode::kNotFound},
+                {2289, qvcode::kNotFound},
+                {4080, qvcode::kNotFound},
+                {955, qvcode::kExistsOracle},
+                {2291, qvcode::kReferential}},
                code, eop);
 }
 
 void QV_DB2_error_map(long native, const std::string& mask, int& code, int& eop) {
   map_by_table(native, mask,
-               {{-803, qvcode::kDuplicateKey}, {-911, qvcode::kLocked}, {-204, qvcode::kNotFound},
-                {-601, qvcode::kExistsDb2}, {-530, qvcode::kReferential}},
+               {{-803, qvcode::kDuplicateKey},
+                {-911, qvcode::kLocked},
+                {-204, qvcode::kNotFound},
+                {-601, qvcode::kExistsDb2},
+                {-530, qvcode::kReferential}},
                code, eop);
 }
 
 void QV_DB2400_error_map(long native, const std::string& mask, int& code, int& eop) {
   map_by_table(native, mask,
-               {{-803, qvcode::kDuplicateKey}, {-913, qvcode::kLocked}, {-204, qvcode::kNotFound},
-                {-601, qvcode::kExistsDb2}, {-530, qvcode::kReferential}},
+               {{-803, qvcode::kDuplicateKey},
+                {-913, qvcode::kLocked},
+                {-204, qvcode::kNotFound},
+                {-601, qvcode::kExistsDb2},
+                {-530, qvcode::kReferential}},
                code, eop);
 }
 
 void QV_Informix_error_map(long native, const std::string& mask, int& code, int& eop) {
   map_by_table(native, mask,
-               {{-239, qvcode::kDuplicateKey}, {-268, qvcode::kDuplicateKey}, {-346, qvcode::kDuplicateKey},
-                {-243, qvcode::kLocked},       {-244, qvcode::kLocked},       {-245, qvcode::kLocked},
-                {-246, qvcode::kLocked},       {-206, qvcode::kNotFound},     {-319, qvcode::kNotFound},
-                {-623, qvcode::kNotFound},     {-691, qvcode::kReferential}},
+               {{-239, qvcode::kDuplicateKey},
+                {-268, qvcode::kDuplicateKey},
+                {-346, qvcode::kDuplicateKey},
+                {-243, qvcode::kLocked},
+                {-244, qvcode::kLocked},
+                {-245, qvcode::kLocked},
+                {-246, qvcode::kLocked},
+                {-206, qvcode::kNotFound},
+                {-319, qvcode::kNotFound},
+                {-623, qvcode::kNotFound},
+                {-691, qvcode::kReferential}},
                code, eop);
 }
 
-void QV_PostgreSQL_error_map(long native, const std::string& mask, const std::string& message,
-                             int& code, int& eop) {
+void QV_PostgreSQL_error_map(long native, const std::string& mask, const std::string& message, int& code, int& eop) {
   if (native != -1 && native != 110) return map_by_table(native, mask, {}, code, eop);
   const std::string m = values::lower(message);
   int mapped = qvcode::kOther;
@@ -112,7 +134,10 @@ void QV_PostgreSQL_error_map(long native, const std::string& mask, const std::st
 void QV_MySQL_error_map(long native, const std::string& mask, const std::string&, int& code, int& eop) {
   if (native == 4000) return settle(qvcode::kSuccess, mask, code, eop);
   map_by_table(native, mask,
-               {{1062, qvcode::kDuplicateKey}, {1051, qvcode::kNotFound}, {1091, qvcode::kNotFound},
-                {1146, qvcode::kNotFound}, {1064, qvcode::kNotFound}},
+               {{1062, qvcode::kDuplicateKey},
+                {1051, qvcode::kNotFound},
+                {1091, qvcode::kNotFound},
+                {1146, qvcode::kNotFound},
+                {1064, qvcode::kNotFound}},
                code, eop);
 }

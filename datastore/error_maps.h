@@ -32,7 +32,5 @@ void QV_Oracle_error_map(long native, const std::string& mask, int& code, int& e
 void QV_Informix_error_map(long native, const std::string& mask, int& code, int& eop);
 void QV_DB2_error_map(long native, const std::string& mask, int& code, int& eop);
 void QV_DB2400_error_map(long native, const std::string& mask, int& code, int& eop);
-void QV_PostgreSQL_error_map(long native, const std::string& mask, const std::string& message,
-                             int& code, int& eop);
-void QV_MySQL_error_map(long native, const std::string& mask, const std::string& message,
-                        int& code, int& eop);
+void QV_PostgreSQL_error_map(long native, const std::string& mask, const std::string& message, int& code, int& eop);
+void QV_MySQL_error_map(long native, const std::string& mask, const std::string& message, int& code, int& eop);

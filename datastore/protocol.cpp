@@ -95,8 +95,8 @@ int Qv_odbc_mrc(int status, const MrcArgs& args) {
 
     if (QV_DB_GetDBMS(connid, kind) == 0) {
       QV_DB_GetFirstConnError(connid, kBufferLength, message, kBufferLength, state, native);
-      qv_csabn("Could not get DBMS information.(" + values::alltrim(message) + values::alltrim(state) +
-               str10(native) + str10(status) + ")");
+      qv_csabn("Could not get DBMS information.(" + values::alltrim(message) + values::alltrim(state) + str10(native) +
+               str10(status) + ")");
     }
     const bool mysql_text = values::upper(message).find("MYSQL") != std::string::npos;
     switch (kind) {
@@ -133,8 +133,7 @@ int Qv_odbc_mrc(int status, const MrcArgs& args) {
       if (args.lockaction != 0) v.qv_eop = qveop::kRepeat;
     } else {
       if (values::blank(v.qv_dbt)) QVSQLRETD(connid, v.qv_dbt);
-      desktop::dialogs().message_box(error_text(v.qv_dbt), desktop::active_window_title(),
-                                     desktop::box::kOkCancel);
+      desktop::dialogs().message_box(error_text(v.qv_dbt), desktop::active_window_title(), desktop::box::kOkCancel);
     }
   }
   return code;

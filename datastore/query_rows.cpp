@@ -17,8 +17,7 @@ std::string column_text(short hstmt, short column) {
   std::string text(kColumnLength, ' ');
   int indicator = 0;
   QV_DB_GetColStr(hstmt, column, text, indicator);
-  return indicator < 0 ? std::string()
-                       : values::rtrim(text.substr(0, std::min<std::size_t>(text.size(), indicator)));
+  return indicator < 0 ? std::string() : values::rtrim(text.substr(0, std::min<std::size_t>(text.size(), indicator)));
 }
 
 }  // namespace

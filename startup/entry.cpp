@@ -18,16 +18,16 @@
 #include "platform/values/values.h"
 #include "runtime/qvshellf/qvdclshl.h"
 #include "schema/indexes/indices.h"
-#include "startup/ground/errmw.h"
 #include "startup/error_handler.h"
 #include "startup/export.h"
+#include "startup/ground/errmw.h"
+#include "startup/ground/shared.h"
 #include "startup/interactive.h"
 #include "startup/lock_steps.h"
 #include "startup/main_menu.h"
 #include "startup/messages.h"
 #include "startup/reorg_window.h"
 #include "startup/saved_vars.h"
-#include "startup/ground/shared.h"
 
 namespace {
 

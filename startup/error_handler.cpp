@@ -7,8 +7,8 @@
 #include "platform/desktop/main_window.h"
 #include "platform/desktop/window_system.h"
 #include "startup/ground/localized.h"
-#include "startup/messages.h"
 #include "startup/ground/shared.h"
+#include "startup/messages.h"
 
 namespace {
 
@@ -85,8 +85,7 @@ OnError qv_errw(int number, const std::string& message, int attempt) {
     case err::kStructuralIndexMissing:
       if (attempt > kIndexRetries) desktop::clear_error_hook();
       break;
-    default:
-      desktop::clear_error_hook();
+    default: desktop::clear_error_hook();
   }
   return OnError::retry;
 }
@@ -94,7 +93,6 @@ OnError qv_errw(int number, const std::string& message, int attempt) {
 void install_error_handler(bool unattended) {
   g_unattended = unattended;
   desktop::set_default_error_handler(default_error_dialog);
-  desktop::set_error_hook([](const desktop::RuntimeError& e, int attempt) {
-    return qv_errw(e.number(), e.message(), attempt);
-  });
+  desktop::set_error_hook(
+      [](const desktop::RuntimeError& e, int attempt) { return qv_errw(e.number(), e.message(), attempt); });
 }

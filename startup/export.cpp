@@ -3,15 +3,15 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/desktop/char_controls.h"
 #include "platform/desktop/centred_window.h"
+#include "platform/desktop/char_controls.h"
 #include "platform/desktop/char_window.h"
 #include "platform/desktop/files.h"
 #include "platform/values/text.h"
-#include "startup/ground/errmw.h"
 #include "startup/export_texts.h"
-#include "startup/messages.h"
+#include "startup/ground/errmw.h"
 #include "startup/ground/shared.h"
+#include "startup/messages.h"
 
 namespace fs = std::filesystem;
 

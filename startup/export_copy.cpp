@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "platform/values/text.h"
-#include "startup/ground/errmw.h"
 #include "startup/export.h"
 #include "startup/export_texts.h"
+#include "startup/ground/errmw.h"
 #include "startup/ground/shared.h"
 
 namespace fs = std::filesystem;
@@ -50,8 +50,7 @@ std::vector<Pattern> export_patterns(bool compiled, bool with_menus) {
   if (with_menus) {
     // The menu tables and their indexes, icons, libraries, the runtime's class libraries
     // (the library and its memo file) and its extension libraries.
-    for (const char* p : {"M*.dbm", "M*.cdm", "*.ico", "*.DLL", "QV*.vcx", "QV*.vct", "*.fll"})
-      patterns.push_back({p});
+    for (const char* p : {"M*.dbm", "M*.cdm", "*.ico", "*.DLL", "QV*.vcx", "QV*.vct", "*.fll"}) patterns.push_back({p});
   }
   return patterns;
 }
@@ -106,7 +105,8 @@ void remove_case_variants(const fs::path& directory, const std::string& name) {
   for (const auto& entry : fs::directory_iterator(directory, ec)) {
     const std::string other = entry.path().filename().string();
     std::error_code ignored;
-    if (other != name && values::iequals(other, name) && !entry.is_directory(ignored)) fs::remove(entry.path(), ignored);
+    if (other != name && values::iequals(other, name) && !entry.is_directory(ignored))
+      fs::remove(entry.path(), ignored);
   }
 }
 

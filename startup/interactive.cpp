@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/desktop/char_controls.h"
 #include "platform/desktop/centred_window.h"
+#include "platform/desktop/char_controls.h"
 #include "platform/desktop/char_window.h"
 #include "platform/desktop/event_loop.h"
 #include "platform/desktop/menu_bar.h"
@@ -12,9 +12,9 @@
 #include "platform/values/text.h"
 #include "startup/ground/errmw.h"
 #include "startup/ground/localized.h"
+#include "startup/ground/shared.h"
 #include "startup/main_menu.h"
 #include "startup/messages.h"
-#include "startup/ground/shared.h"
 
 namespace {
 

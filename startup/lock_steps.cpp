@@ -7,9 +7,9 @@
 #include "platform/names/names.h"
 #include "platform/values/text.h"
 #include "schema/tables/table_catalogue.h"
+#include "startup/ground/shared.h"
 #include "startup/messages.h"
 #include "startup/step_error_hook.h"
-#include "startup/ground/shared.h"
 
 namespace {
 

@@ -23,8 +23,7 @@ struct ForeignKey {
 };
 // The statements that drop those of the keys that belong to or reference one of tables
 // (any case), every name quoted as an identifier.
-std::vector<std::string> foreign_key_drops(const std::vector<ForeignKey>& keys,
-                                           const std::vector<std::string>& tables);
+std::vector<std::string> foreign_key_drops(const std::vector<ForeignKey>& keys, const std::vector<std::string>& tables);
 
 // Registers the three steps under their names.
 void register_lock_steps();

@@ -17,9 +17,9 @@
 #include "platform/values/values.h"
 #include "runtime/qvform/qvtoolbar.h"
 #include "startup/ground/localized.h"
+#include "startup/ground/shared.h"
 #include "startup/main_menu.h"
 #include "startup/menu_table.h"
-#include "startup/ground/shared.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ std::string menu_node_text(const std::string& title, const std::string& type, co
 }
 
 QVMainForm::QVMainForm(const std::string& main_program, const std::string& menu_file)
-    : QWidget(&desktop::main_window(), Qt::Dialog) {  // a window of its own that the window system keeps above the main window
+    : QWidget(&desktop::main_window(),
+              Qt::Dialog) {  // a window of its own that the window system keeps above the main window
   setObjectName("QVMainForm");
   Load();
   setWindowTitle(QString::fromStdString(shared().qv_mnu_tit));
@@ -71,9 +72,8 @@ QVMainForm::QVMainForm(const std::string& main_program, const std::string& menu_
     move(screen->availableGeometry().center() - rect().center());
 
   qvtviewobject = new treeview::TreeView(this);
-  connect(qvtviewobject, &treeview::TreeView::OptionSelected, this, [this](const QString& key) {
-    desktop::dispatch([this, k = key.toStdString()] { OptionSelected(k); });
-  });
+  connect(qvtviewobject, &treeview::TreeView::OptionSelected, this,
+          [this](const QString& key) { desktop::dispatch([this, k = key.toStdString()] { OptionSelected(k); }); });
   connect(qvtviewobject, &treeview::TreeView::KeyPressed, this,
           [this](int code) { desktop::dispatch([this, code] { KeyPressed(code); }); });
   // The form sees every key press before its controls do.

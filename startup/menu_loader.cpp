@@ -11,8 +11,8 @@
 #include "platform/tables/tables.h"
 #include "platform/values/text.h"
 #include "startup/ground/localized.h"
-#include "startup/menu_table.h"
 #include "startup/ground/shared.h"
+#include "startup/menu_table.h"
 
 namespace fs = std::filesystem;
 

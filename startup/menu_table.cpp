@@ -46,6 +46,6 @@ std::string menu_file(std::string_view name, std::string_view extension) {
 
 bool plain_menu_name(std::string_view name) {
   const std::string trimmed = values::alltrim(name);
-  return !trimmed.empty() && trimmed != "." && trimmed != ".." &&
-         trimmed.find_first_of("/\\") == std::string::npos && trimmed.find('\0') == std::string::npos;
+  return !trimmed.empty() && trimmed != "." && trimmed != ".." && trimmed.find_first_of("/\\") == std::string::npos &&
+         trimmed.find('\0') == std::string::npos;
 }

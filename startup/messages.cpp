@@ -32,9 +32,8 @@ const Pen kBlack{desktop::colour_pair("RGB(0,0,0,0,0,0)"), 1};
 
 // Length of a text in characters.
 double length_of(const std::string& text) {
-  return static_cast<double>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  return static_cast<double>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // The one-line window centred on the main window for a text of length characters (from
@@ -111,8 +110,8 @@ class QtOutputs : public messages::Outputs {
 void QtOutputs::open_wait_window() {
   const desktop::WindowDefinition wait = desktop::centred_window(kWaitWindow, 6, 25, 5, 50, kWaitFont, kWaitColours);
   desktop::open_window(wait);
-  qv_bordw(1, 1, desktop::window_rows(kWaitWindow) - 2, desktop::window_columns(kWaitWindow) - 2, kWaitColours,
-           false, "3D", 1);
+  qv_bordw(1, 1, desktop::window_rows(kWaitWindow) - 2, desktop::window_columns(kWaitWindow) - 2, kWaitColours, false,
+           "3D", 1);
 
   desktop::WindowDefinition line;
   line.name = kMessageWindow;
@@ -124,7 +123,7 @@ void QtOutputs::open_wait_window() {
   line.colours = desktop::colour_pair(kLineColours);
   line.parent = kWaitWindow;
   desktop::define_window(line);  // activated by the first line written there
-  desktop::draw_now();            // the wait window shows while the work goes on
+  desktop::draw_now();           // the wait window shows while the work goes on
 }
 
 QtOutputs g_outputs;
@@ -150,16 +149,24 @@ void qv_bordw(double t, double l, double h, double n, const std::string& c, bool
       const Pen& pen;
     };
     const Line etched[] = {
-        {t - 2 * y, l - 2 * x, t - 2 * y, r + 2 * x, kDark},  {t - 2 * y, l - 2 * x, b + 2 * y, l - 2 * x, kDark},
-        {b + y, l, b + y, r + 2 * x, kDark},                  {t, r + x, b + 2 * y, r + x, kDark},
-        {b + 2 * y, l - x, b + 2 * y, r + 3 * x, kWhite},     {t - y, r + 2 * x, b + 2 * y, r + 2 * x, kWhite},
-        {t - y, l - x, t - y, r + 2 * x, kWhite},             {t - y, l - x, b + 2 * y, l - x, kWhite},
+        {t - 2 * y, l - 2 * x, t - 2 * y, r + 2 * x, kDark},
+        {t - 2 * y, l - 2 * x, b + 2 * y, l - 2 * x, kDark},
+        {b + y, l, b + y, r + 2 * x, kDark},
+        {t, r + x, b + 2 * y, r + x, kDark},
+        {b + 2 * y, l - x, b + 2 * y, r + 3 * x, kWhite},
+        {t - y, r + 2 * x, b + 2 * y, r + 2 * x, kWhite},
+        {t - y, l - x, t - y, r + 2 * x, kWhite},
+        {t - y, l - x, b + 2 * y, l - x, kWhite},
     };
     const Line sunken[] = {
-        {t - 2 * y, l - 2 * x, t - 2 * y, r + 2 * x, kDark},  {t - 2 * y, l - 2 * x, b + 2 * y, l - 2 * x, kDark},
-        {b + 2 * y, l - 2 * x, b + 2 * y, r + 3 * x, kWhite}, {t - 2 * y, r + 2 * x, b + 3 * y, r + 2 * x, kWhite},
-        {t - y, l - x, t - y, r + x, kBlack},                 {t - y, l - x, b + y, l - x, kBlack},
-        {b + y, l - x, b + y, r + 2 * x, kGray},              {t - y, r + x, b + 2 * y, r + x, kGray},
+        {t - 2 * y, l - 2 * x, t - 2 * y, r + 2 * x, kDark},
+        {t - 2 * y, l - 2 * x, b + 2 * y, l - 2 * x, kDark},
+        {b + 2 * y, l - 2 * x, b + 2 * y, r + 3 * x, kWhite},
+        {t - 2 * y, r + 2 * x, b + 3 * y, r + 2 * x, kWhite},
+        {t - y, l - x, t - y, r + x, kBlack},
+        {t - y, l - x, b + y, l - x, kBlack},
+        {b + y, l - x, b + y, r + 2 * x, kGray},
+        {t - y, r + x, b + 2 * y, r + x, kGray},
     };
     for (const Line& line : f ? std::span<const Line>(sunken) : std::span<const Line>(etched))
       desktop::draw_line(line.from_row, line.from_column, line.to_row, line.to_column, line.pen);

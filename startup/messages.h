@@ -16,5 +16,5 @@ void install_message_outputs();
 // Draws a frame in the active character window: type "3D" an etched frame (without fill)
 // or a sunken one (with fill), type "single" four lines of the pen width (at most 6) in the
 // colour; with fill, a box filled with the colour pair's background goes first.
-void qv_bordw(double top, double left, double height, double length, const std::string& colour,
-              bool fill, const std::string& type, int pen);
+void qv_bordw(double top, double left, double height, double length, const std::string& colour, bool fill,
+              const std::string& type, int pen);

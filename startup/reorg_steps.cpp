@@ -4,9 +4,9 @@
 #include "platform/names/names.h"
 #include "platform/tables/tables.h"
 #include "schema/tables/create.h"
+#include "startup/ground/shared.h"
 #include "startup/messages.h"
 #include "startup/step_error_hook.h"
-#include "startup/ground/shared.h"
 
 namespace {
 

@@ -7,11 +7,16 @@
 namespace {
 
 const std::map<std::string, Localized> kCaptions = {
-    {"winTitle", {"Reorganizacion Qavoren", "Reorganizacao Qavoren", "Riorganizzazione Qavoren", "Qavoren Reorganization"}},
+    {"winTitle",
+     {"Reorganizacion Qavoren", "Reorganizacao Qavoren", "Riorganizzazione Qavoren", "Qavoren Reorganization"}},
     {"createOk", {"Creacion completa", "Criacao terminada", "Creazione ultimata", "Create complete"}},
-    {"createFail", {"Creacion no completada", "Criacao nao terminada", "Creazione non ultimata", "Create not completed"}},
-    {"reorgOk", {"Reorganizacion completa", "Reorganizacao terminada", "Riorganizzazione ultimata", "Reorganization complete"}},
-    {"reorgFail", {"Reorganizacion no ompletada", "Reorganizacao nao terminada", "Riorganizzazione non ultimata", "Reorganization not completed"}},
+    {"createFail",
+     {"Creacion no completada", "Criacao nao terminada", "Creazione non ultimata", "Create not completed"}},
+    {"reorgOk",
+     {"Reorganizacion completa", "Reorganizacao terminada", "Riorganizzazione ultimata", "Reorganization complete"}},
+    {"reorgFail",
+     {"Reorganizacion no ompletada", "Reorganizacao nao terminada", "Riorganizzazione non ultimata",
+      "Reorganization not completed"}},
 };
 
 const std::map<ReorgLine, Localized> kLines = {

@@ -9,11 +9,11 @@
 std::string reorgText(const std::string& language, const std::string& id);
 
 enum class ReorgLine {
-  no_reorganisation,        // the log line when there is no reorganisation to run
-  no_creation,              // the log line when there is no creation to run
+  no_reorganisation,              // the log line when there is no reorganisation to run
+  no_creation,                    // the log line when there is no creation to run
   deleting_reorganisation_files,  // the log line before the reorganisation's files are erased
-  reorganising,             // the status caption while a reorganisation runs
-  creating,                 // the status caption while a creation runs
-  no_attribute_table,       // the log line when the attribute table is missing
+  reorganising,                   // the status caption while a reorganisation runs
+  creating,                       // the status caption while a creation runs
+  no_attribute_table,             // the log line when the attribute table is missing
 };
 std::string reorg_line(const std::string& language, ReorgLine line);

@@ -1,7 +1,7 @@
 #include "startup/reorg_window.h"
 
-#include <QCloseEvent>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFont>
 #include <QLabel>
 #include <QListWidget>
@@ -20,10 +20,10 @@
 #include "platform/values/text.h"
 #include "schema/indexes/indices.h"
 #include "schema/tables/create.h"
+#include "startup/ground/shared.h"
 #include "startup/messages.h"
 #include "startup/reorg_steps.h"
 #include "startup/reorg_texts.h"
-#include "startup/ground/shared.h"
 
 namespace {
 
@@ -71,8 +71,7 @@ qvReorgWindow::qvReorgWindow(const std::string& language_, const std::string& mo
   okbutton = make_button(this, "okbutton", "Execute", 10);
   cancelbutton = make_button(this, "cancelbutton", "Cancel", 120);
   connect(okbutton, &QPushButton::clicked, this, [this] { desktop::dispatch([this] { okbutton_Click(); }); });
-  connect(cancelbutton, &QPushButton::clicked, this,
-          [this] { desktop::dispatch([this] { cancelbutton_Click(); }); });
+  connect(cancelbutton, &QPushButton::clicked, this, [this] { desktop::dispatch([this] { cancelbutton_Click(); }); });
 
   log_ = std::make_unique<ReorgLog>(output);
   install_logs();
@@ -96,8 +95,10 @@ void qvReorgWindow::remove_logs() {
 bool qvReorgWindow::unattended() const { return values::prefix_equals(createorreorg, "NOGUI_"); }
 
 void qvReorgWindow::okbutton_Click() {
-  if (values::prefix_equals(createorreorg, "REO")) ExecReorg();
-  else if (values::prefix_equals(createorreorg, "CRE")) ExecCreate();
+  if (values::prefix_equals(createorreorg, "REO"))
+    ExecReorg();
+  else if (values::prefix_equals(createorreorg, "CRE"))
+    ExecCreate();
 }
 
 void qvReorgWindow::cancelbutton_Click() { ReleaseAll(); }
@@ -194,8 +195,10 @@ bool qvReorgWindow::CheckNeededFiles() {
 void qvReorgWindow::SetCopyModel() { qv_cmdl(shared().qv_mdlnum, shared().qv_mdlwrk); }
 
 void qvReorgWindow::run_unattended() {
-  if (values::prefix_equals(createorreorg, "NOGUI_REO")) ExecReorg();
-  else if (values::prefix_equals(createorreorg, "NOGUI_CRE")) ExecCreate();
+  if (values::prefix_equals(createorreorg, "NOGUI_REO"))
+    ExecReorg();
+  else if (values::prefix_equals(createorreorg, "NOGUI_CRE"))
+    ExecCreate();
   std::cout << messagetext->text().toStdString() << std::endl;  // the caption a person would read
   g_exit_status = state_ == State::done ? 0 : 1;
   ReleaseAll();

@@ -15,8 +15,16 @@ struct SavedVar {
 };
 
 // Why a line of the file was not taken.
-enum class SavedProblem { not_name_value, no_value, unclosed_text, after_text, bad_value, wrong_kind,
-                          not_restorable, out_of_range };
+enum class SavedProblem {
+  not_name_value,
+  no_value,
+  unclosed_text,
+  after_text,
+  bad_value,
+  wrong_kind,
+  not_restorable,
+  out_of_range
+};
 
 struct SavedLineProblem {
   int line;

@@ -55,8 +55,10 @@ double timed(const std::string& command, const fs::path& dir) {
   const auto start = Clock::now();
   const int status = std::system(command.c_str());
   const double time = std::chrono::duration<double>(Clock::now() - start).count();
-  if (status != 0) std::cerr << "failed (" << status << "): " << command << "; see " << dir << "\n";
-  else fs::remove_all(dir);
+  if (status != 0)
+    std::cerr << "failed (" << status << "): " << command << "; see " << dir << "\n";
+  else
+    fs::remove_all(dir);
   return time;
 }
 
@@ -74,9 +76,9 @@ double run_program() {
   std::ofstream(dir / "QV_posky.DAT") << "qv_mnu_fil = \"MCREDB\"\n";
   std::ofstream(dir / "CREATE.QSD") << "creation\n";
   tables::Table::create((dir / "QV_ATT.DBF").string(), {{"ATT_NAME", tables::FieldType::text, 10}})->close();
-  return timed("cd '" + dir.string() + "' && ODBCINI='" + (dir / "odbc.ini").string() + "' " QVREORG_PROGRAM
-               " -NOGUI > out.txt",
-               dir);
+  return timed(
+      "cd '" + dir.string() + "' && ODBCINI='" + (dir / "odbc.ini").string() + "' " QVREORG_PROGRAM " -NOGUI > out.txt",
+      dir);
 }
 
 double median(std::vector<double> values) {
@@ -118,6 +120,6 @@ int main(int argc, char** argv) {
   fs::remove(script);
   std::cout << count << " statements; median of " << rounds << " rounds: program " << median(programs)
             << " s, sqlite3 shell " << median(shells) << " s, program / shell " << median(ratios) << " (range "
-            << *std::min_element(ratios.begin(), ratios.end()) << " to " << *std::max_element(ratios.begin(), ratios.end())
-            << ")\n";
+            << *std::min_element(ratios.begin(), ratios.end()) << " to "
+            << *std::max_element(ratios.begin(), ratios.end()) << ")\n";
 }

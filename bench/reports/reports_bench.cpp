@@ -4,10 +4,10 @@
 //
 //   build/bench/reports/reports_bench [pages]
 #include <hpdf.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <unistd.h>
 #include <filesystem>
 #include <string>
 
@@ -38,8 +38,8 @@ double through_driver(const std::string& file, int pages) {
       const int top = 1440 + r * 340;
       pdf.QvDwLine(hdc, 1440, top, 10400, top, 1, 160, 160, 160);
       pdf.QvDwTextNB(hdc, item(p, r), 1500, top + 40, 7000, top + 300, "Arial", 10, 0, 0, 0, 0, 0, 1, 0, 0, 0);
-      pdf.QvDwTextNB(hdc, std::to_string(r * 37) + ",50", 7000, top + 40, 10300, top + 300, "Arial", 10, 2, 0, 0, 0,
-                     0, 1, 0, 0, 0);
+      pdf.QvDwTextNB(hdc, std::to_string(r * 37) + ",50", 7000, top + 40, 10300, top + 300, "Arial", 10, 2, 0, 0, 0, 0,
+                     1, 0, 0, 0);
     }
     pdf.QvDwRect(hdc, 7000, 15200, 10400, 15600, 1, 0, 0, 0, 1, 230, 230, 230);
     pdf.QvEndPg(hdc, 0);
@@ -51,9 +51,9 @@ double through_driver(const std::string& file, int pages) {
 // The same page, the report units already turned into points.
 double straight(const std::string& file, int pages) {
   const auto start = Clock::now();
-  HPDF_Doc doc = HPDF_New(
-      [](HPDF_STATUS error, HPDF_STATUS detail, void*) { std::fprintf(stderr, "libharu: %04X %u\n", (unsigned)error, (unsigned)detail); },
-      nullptr);
+  HPDF_Doc doc = HPDF_New([](HPDF_STATUS error, HPDF_STATUS detail,
+                             void*) { std::fprintf(stderr, "libharu: %04X %u\n", (unsigned)error, (unsigned)detail); },
+                          nullptr);
   HPDF_Font font = HPDF_GetFont(doc, "Helvetica", "WinAnsiEncoding");
   const auto text = [&](HPDF_Page page, const std::string& s, double x, double y, int mode) {
     HPDF_Page_GSave(page);
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     driver = std::min(driver, through_driver((dir / "driver.pdf").string(), pages));
     baseline = std::min(baseline, straight((dir / "straight.pdf").string(), pages));
   }
-  std::printf("%d pages: the PDF report driver %.3f s, libharu straight %.3f s, ratio %.2f\n", pages, driver,
-              baseline, driver / baseline);
+  std::printf("%d pages: the PDF report driver %.3f s, libharu straight %.3f s, ratio %.2f\n", pages, driver, baseline,
+              driver / baseline);
   std::filesystem::remove_all(dir);
 }

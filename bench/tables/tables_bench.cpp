@@ -19,9 +19,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // The name of row i: a pseudo-random key, the same in every run.
 std::string name_of(std::uint32_t i) {
@@ -41,9 +39,9 @@ struct Result {
 Result run_tables(const std::filesystem::path& dir, std::uint32_t rows) {
   Result r;
   auto start = Clock::now();
-  auto t = tables::Table::create((dir / "bench.dbf").string(),
-                                 {tables::text_field("name", 50), tables::text_field("grp", 10),
-                                  tables::number_field("n", 10)});
+  auto t = tables::Table::create(
+      (dir / "bench.dbf").string(),
+      {tables::text_field("name", 50), tables::text_field("grp", 10), tables::number_field("n", 10)});
   t->build_tag({"byname", {{"name", 50}}});
   for (std::uint32_t i = 0; i < rows; ++i)
     t->append({{"name", name_of(i)}, {"grp", std::string("G")}, {"n", static_cast<double>(i)}});
@@ -68,8 +66,8 @@ Result run_sqlite(const std::filesystem::path& dir, std::uint32_t rows) {
   auto start = Clock::now();
   sqlite3* db = nullptr;
   check(sqlite3_open((dir / "bench.db").c_str(), &db), db, "open");
-  check(sqlite3_exec(db, "CREATE TABLE t (name TEXT, grp TEXT, n INTEGER); CREATE INDEX byname ON t (name);",
-                     nullptr, nullptr, nullptr),
+  check(sqlite3_exec(db, "CREATE TABLE t (name TEXT, grp TEXT, n INTEGER); CREATE INDEX byname ON t (name);", nullptr,
+                     nullptr, nullptr),
         db, "create");
   check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
   sqlite3_stmt* insert = nullptr;

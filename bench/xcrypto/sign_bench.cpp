@@ -21,9 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 int run(const std::string& command) { return std::system(command.c_str()); }
 
@@ -31,20 +29,27 @@ int run(const std::string& command) { return std::system(command.c_str()); }
 std::string cfe(int i) {
   std::string lines;
   for (int l = 1; l <= 8; ++l) {
-    lines += "<Item><NroLinDet>" + std::to_string(l) + "</NroLinDet><NomItem>Art\xC3\xAD" "culo " +
-             std::to_string(l) + " &amp; c\xC3\xAD" "a</NomItem><Cantidad>2</Cantidad>"
+    lines += "<Item><NroLinDet>" + std::to_string(l) +
+             "</NroLinDet><NomItem>Art\xC3\xAD"
+             "culo " +
+             std::to_string(l) +
+             " &amp; c\xC3\xAD"
+             "a</NomItem><Cantidad>2</Cantidad>"
              "<PrecioUnitario>100.00</PrecioUnitario><MontoItem>200.00</MontoItem></Item>";
   }
   return "<CFE version=\"1.0\"><eFact><TmstFirma>2026-12-26T10:00:00-03:00</TmstFirma>"
-         "<Encabezado><IdDoc><TipoCFE>111</TipoCFE><Serie>A</Serie><Nro>" + std::to_string(i) +
+         "<Encabezado><IdDoc><TipoCFE>111</TipoCFE><Serie>A</Serie><Nro>" +
+         std::to_string(i) +
          "</Nro><FchEmis>2026-12-26</FchEmis></IdDoc><Emisor><RUCEmisor>210000000012</RUCEmisor>"
          "<RznSoc>Empresa de Prueba</RznSoc></Emisor><Totales><MntTotal>1600.00</MntTotal>"
-         "</Totales></Encabezado><Detalle>" + lines + "</Detalle></eFact></CFE>";
+         "</Totales></Encabezado><Detalle>" +
+         lines + "</Detalle></eFact></CFE>";
 }
 
 std::string envelope(int n) {
-  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<EnvioCFE "
-                     "xmlns=\"http://cfe.dgi.gub.uy\" version=\"1.0\"><Caratula/>\n";
+  std::string text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<EnvioCFE "
+      "xmlns=\"http://cfe.dgi.gub.uy\" version=\"1.0\"><Caratula/>\n";
   for (int i = 1; i <= n; ++i) text += cfe(i) + "\n";
   return text + "</EnvioCFE>";
 }
@@ -56,13 +61,13 @@ std::string xmlsec_template(int i) {
   element.replace(0, element.find('>') + 1,
                   "<CFE xmlns=\"http://cfe.dgi.gub.uy\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
                   "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" version=\"1.0\">");
-  const std::string signature =
-      "<Signature xmlns=\"" + dsig + "\"><SignedInfo><CanonicalizationMethod Algorithm=\""
-      "http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/><SignatureMethod Algorithm=\"" + dsig +
-      "rsa-sha1\"/><Reference URI=\"\"><Transforms><Transform Algorithm=\"" + dsig +
-      "enveloped-signature\"/></Transforms><DigestMethod Algorithm=\"" + dsig +
-      "sha1\"/><DigestValue/></Reference></SignedInfo><SignatureValue/><KeyInfo><X509Data>"
-      "<X509Certificate/></X509Data></KeyInfo></Signature>";
+  const std::string signature = "<Signature xmlns=\"" + dsig +
+                                "\"><SignedInfo><CanonicalizationMethod Algorithm=\""
+                                "http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/><SignatureMethod Algorithm=\"" +
+                                dsig + "rsa-sha1\"/><Reference URI=\"\"><Transforms><Transform Algorithm=\"" + dsig +
+                                "enveloped-signature\"/></Transforms><DigestMethod Algorithm=\"" + dsig +
+                                "sha1\"/><DigestValue/></Reference></SignedInfo><SignatureValue/><KeyInfo><X509Data>"
+                                "<X509Certificate/></X509Data></KeyInfo></Signature>";
   return element.insert(element.rfind("</CFE>"), signature);
 }
 
@@ -74,7 +79,8 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("qv-sign-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string d = dir.string();
-  if (run("cd '" + d + "' && openssl req -x509 -newkey rsa:2048 -nodes -keyout emisor.key "
+  if (run("cd '" + d +
+          "' && openssl req -x509 -newkey rsa:2048 -nodes -keyout emisor.key "
           "-out emisor.pem -days 30 -subj '/CN=Emisor/serialNumber=RUC210000000012' 2>/dev/null"
           " && openssl pkcs12 -export -inkey emisor.key -in emisor.pem -out emisor.pfx "
           "-passout pass:bench") != 0) {
@@ -109,8 +115,8 @@ int main(int argc, char** argv) {
   const auto start = Clock::now();
   for (int i = 1; i <= n; ++i) {
     const std::string file = d + "/t" + std::to_string(i) + ".xml";
-    if (run("xmlsec1 --sign --privkey-pem '" + d + "/emisor.key," + d + "/emisor.pem' --output '" +
-            file + ".signed' '" + file + "' 2>/dev/null") != 0) {
+    if (run("xmlsec1 --sign --privkey-pem '" + d + "/emisor.key," + d + "/emisor.pem' --output '" + file +
+            ".signed' '" + file + "' 2>/dev/null") != 0) {
       std::fprintf(stderr, "xmlsec1 could not sign %s\n", file.c_str());
       return 1;
     }
@@ -118,13 +124,11 @@ int main(int argc, char** argv) {
   const double xmlsec = seconds_since(start);
   std::filesystem::remove_all(dir);
 
-  std::printf("SignXML, %d CFEs in one envelope:   %8.3f s  %7.3f ms per CFE\n", n, ours,
-              1000 * ours / n);
-  std::printf("SignXML, %d CFEs in one envelope:   %8.3f s  %7.3f ms per CFE\n", small,
-              small_seconds, 1000 * small_seconds / small);
-  std::printf("xmlsec1, %d signatures, one each:   %8.3f s  %7.3f ms per CFE\n", n, xmlsec,
-              1000 * xmlsec / n);
-  std::printf("xmlsec1 / SignXML: %.1f; cost per CFE, %d against %d: %.2f\n", xmlsec / ours, n,
-              small, (ours / n) / (small_seconds / small));
+  std::printf("SignXML, %d CFEs in one envelope:   %8.3f s  %7.3f ms per CFE\n", n, ours, 1000 * ours / n);
+  std::printf("SignXML, %d CFEs in one envelope:   %8.3f s  %7.3f ms per CFE\n", small, small_seconds,
+              1000 * small_seconds / small);
+  std::printf("xmlsec1, %d signatures, one each:   %8.3f s  %7.3f ms per CFE\n", n, xmlsec, 1000 * xmlsec / n);
+  std::printf("xmlsec1 / SignXML: %.1f; cost per CFE, %d against %d: %.2f\n", xmlsec / ours, n, small,
+              (ours / n) / (small_seconds / small));
   return 0;
 }

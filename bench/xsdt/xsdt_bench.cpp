@@ -5,6 +5,7 @@
 //
 //   xsdt_bench [rounds]
 #include <libxml/parser.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "fiscal/xsdtclasses/xsdt.h"
 
@@ -22,9 +22,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using fiscal::xsdt;
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 std::unique_ptr<xsdt> ticket(int number) {
   auto cfe = xsdt::create("dgi_CFEDefType");
@@ -120,8 +118,8 @@ int main(int argc, char** argv) {
               "libxml2/CFE (us)");
   for (int n : {250, 500, 1000, 2000}) {
     Times t = measure(n, rounds, file);
-    std::printf("%8d %12.4f %12.4f %8.2f %14.1f %14.1f\n", n, t.ours, t.baseline, t.ours / t.baseline,
-                t.ours / n * 1e6, t.baseline / n * 1e6);
+    std::printf("%8d %12.4f %12.4f %8.2f %14.1f %14.1f\n", n, t.ours, t.baseline, t.ours / t.baseline, t.ours / n * 1e6,
+                t.baseline / n * 1e6);
   }
   std::filesystem::remove(file);
   return 0;

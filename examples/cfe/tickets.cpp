@@ -127,8 +127,8 @@ std::unique_ptr<fiscal::xsdt> build_envelope(const std::vector<Ticket>& tickets,
 void print_acknowledgement(const fiscal::xsdt& ack, std::ostream& out) {
   const fiscal::xsdt& caratula = *ack.object("caratula");
   const fiscal::xsdt& detalle = *ack.object("detalle");
-  out << "Acknowledgement " << fiscal::number_text(caratula.number("idrespuesta")) << " of "
-      << caratula.text("nomarch") << ": " << detalle.text("estado") << "\n";
+  out << "Acknowledgement " << fiscal::number_text(caratula.number("idrespuesta")) << " of " << caratula.text("nomarch")
+      << ": " << detalle.text("estado") << "\n";
   const fiscal::sdtCollection& reasons = *detalle.collection("motivosrechazos");
   for (int k = 1; k <= reasons.count(); ++k)
     if (const fiscal::xsdt* reason = reasons.object(k))

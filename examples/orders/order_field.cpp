@@ -5,7 +5,8 @@
 OrderField::OrderField(forms::Container* parent, const std::string& name, Rule rule)
     : QLineEdit(parent->container_widget()), CQVDataControl(this, parent, "Textbox"), rule_(std::move(rule)) {
   SetName(name);
-  properties().declare("Value", [this] { return Value(); }, [this](const forms::Variant& v) { SetValue(v); });
+  properties().declare(
+      "Value", [this] { return Value(); }, [this](const forms::Variant& v) { SetValue(v); });
   properties().bind("variable", variable);
   QObject::connect(this, &QLineEdit::textEdited, [this] { user_changed(); });
 }

@@ -51,5 +51,5 @@ class OrderForm : public QVForm {
 
 // The rules of the order's fields.
 bool valid_customer(const std::string& text);
-bool valid_date(const std::string& text);     // dd/mm/yyyy, a real day
+bool valid_date(const std::string& text);      // dd/mm/yyyy, a real day
 bool valid_quantity(const std::string& text);  // a whole number above 0

@@ -9,7 +9,7 @@
 std::string cnvB64StrFromBytes(std::string_view bytes);
 std::string cnvHexStrFromBytes(std::string_view bytes);  // upper-case digits
 std::string cnvBytesFromB64Str(std::string_view text);
-std::string cnvBytesFromHexStr(std::string_view text);   // either case
+std::string cnvBytesFromHexStr(std::string_view text);  // either case
 std::string cnvB64StrFromHexStr(std::string_view text);
 std::string cnvHexStrFromB64Str(std::string_view text);
 

@@ -1,15 +1,15 @@
 #include "fiscal/xcrypto/decpki.h"
 
+#include <fstream>
+#include <iterator>
+#include <optional>
+
 #include "fiscal/xcrypto/conversions.h"
 #include "platform/pki/certificate.h"
 #include "platform/pki/cipher.h"
 #include "platform/pki/digest.h"
 #include "platform/pki/encoding.h"
 #include "platform/pki/error.h"
-
-#include <fstream>
-#include <iterator>
-#include <optional>
 
 void decpki() { pki::load_providers(); }
 
@@ -21,9 +21,7 @@ thread_local std::string g_error;
 void begin() { g_error.clear(); }
 
 // Records a failure of the entry point: its own reason, or the layer's when it has one.
-void fail(const std::string& what) {
-  g_error = pki::last_error().empty() ? what : what + ": " + pki::last_error();
-}
+void fail(const std::string& what) { g_error = pki::last_error().empty() ? what : what + ": " + pki::last_error(); }
 
 // The DER DigestInfo prefix of a SHA-1 digest (RFC 8017, section 9.2).
 constexpr char kSha1DigestInfo[] = "\x30\x21\x30\x09\x06\x05\x2b\x0e\x03\x02\x1a\x05\x00\x04\x14";
@@ -161,8 +159,7 @@ std::string RSA_DecodeMsg(std::string_view block, int options) {
   std::string_view payload = block.substr(zero + 1);
   if (kind == 2) return std::string(payload);
   if (payload.size() != kSha1DigestInfoLength + 20 ||
-      payload.substr(0, kSha1DigestInfoLength) !=
-          std::string_view(kSha1DigestInfo, kSha1DigestInfoLength)) {
+      payload.substr(0, kSha1DigestInfoLength) != std::string_view(kSha1DigestInfo, kSha1DigestInfoLength)) {
     fail("not a SHA-1 signature block");
     return {};
   }
@@ -226,22 +223,20 @@ std::string X509_ReadStringFromFile(const std::string& cert_file, int) {
   return cert ? pki::base64_encode(cert->der()) : std::string();
 }
 
-int X509_MakeCRL(const std::string&, const std::string&, const std::string&, const std::string&,
-                 const std::string&, const std::string&, int) {
+int X509_MakeCRL(const std::string&, const std::string&, const std::string&, const std::string&, const std::string&,
+                 const std::string&, int) {
   begin();
   fail("not available");
   return -1;
 }
 
-int X509_CheckCertInCRL(const std::string&, const std::string&, const std::string&,
-                        const std::string&, int) {
+int X509_CheckCertInCRL(const std::string&, const std::string&, const std::string&, const std::string&, int) {
   begin();
   fail("not available");
   return -1;
 }
 
-int X509_GetCertFromPFX(const std::string& der_file, const std::string& pfx_file,
-                        const std::string& password, int) {
+int X509_GetCertFromPFX(const std::string& der_file, const std::string& pfx_file, const std::string& password, int) {
   begin();
   auto p12 = pki::read_pkcs12(pfx_file, password);
   if (!p12 || !p12->certificate) {
@@ -259,8 +254,8 @@ int X509_GetCertFromPFX(const std::string& der_file, const std::string& pfx_file
   return static_cast<int>(der.size());
 }
 
-int PEM_FileFromBinFile(const std::string& pem_file, const std::string& bin_file,
-                        const std::string& label, int line_length) {
+int PEM_FileFromBinFile(const std::string& pem_file, const std::string& bin_file, const std::string& label,
+                        int line_length) {
   begin();
   std::ifstream in(bin_file, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -287,15 +282,14 @@ int PEM_FileFromBinFile(const std::string& pem_file, const std::string& bin_file
   return static_cast<int>(text.size());
 }
 
-int CIPHER_Bytes(int direction, std::string& output, std::string_view input, std::string_view key,
-                 std::string_view iv, const std::string& mode, int) {
+int CIPHER_Bytes(int direction, std::string& output, std::string_view input, std::string_view key, std::string_view iv,
+                 const std::string& mode, int) {
   begin();
   if (mode != "tdea-cbc-pkcs5" && mode != "tdea-cbc") {
     fail("unknown cipher mode '" + mode + "'");
     return -1;
   }
-  auto out = direction == kEncrypt ? pki::des3_cbc_encrypt(key, iv, input)
-                                   : pki::des3_cbc_decrypt(key, iv, input);
+  auto out = direction == kEncrypt ? pki::des3_cbc_encrypt(key, iv, input) : pki::des3_cbc_decrypt(key, iv, input);
   if (!out) {
     fail("triple-DES failed");
     return -1;

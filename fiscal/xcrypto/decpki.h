@@ -7,10 +7,10 @@
 // Key strings are pki::Key values, held in memory only.
 #pragma once
 
-#include "platform/pki/key.h"
-
 #include <string>
 #include <string_view>
+
+#include "platform/pki/key.h"
 
 // Makes the toolkit callable. The toolkit is linked into the program; this loads its
 // providers (the legacy one for older .pfx files) and may run any number of times.
@@ -21,11 +21,11 @@ namespace toolkit {
 using pki::Key;
 
 // Option values the callers pass.
-inline constexpr int kEncodeForSignature = 32;        // RSA_EncodeMsg: EMSA-PKCS1-v1_5 with SHA-1
-inline constexpr int kEncodeForEncryption = 0;        // RSA_EncodeMsg: EME-PKCS1-v1_5
-inline constexpr int kSerialDecimal = 32768;          // X509_CertSerialNumber
-inline constexpr int kQueryLatin1 = 4198400;          // X509_QueryCert (names as text)
-inline constexpr int kEncrypt = -1;                   // CIPHER_Bytes direction
+inline constexpr int kEncodeForSignature = 32;  // RSA_EncodeMsg: EMSA-PKCS1-v1_5 with SHA-1
+inline constexpr int kEncodeForEncryption = 0;  // RSA_EncodeMsg: EME-PKCS1-v1_5
+inline constexpr int kSerialDecimal = 32768;    // X509_CertSerialNumber
+inline constexpr int kQueryLatin1 = 4198400;    // X509_QueryCert (names as text)
+inline constexpr int kEncrypt = -1;             // CIPHER_Bytes direction
 inline constexpr int kDecrypt = 0;
 
 Key RSA_ReadEncPrivateKey(const std::string& file, const std::string& password, int options = 0);
@@ -33,8 +33,7 @@ Key RSA_ReadPrivateKeyInfo(const std::string& file, int options = 0);
 Key RSA_ReadPublicKey(const std::string& file, int options = 0);
 Key RSA_GetPublicKeyFromCert(const std::string& cert_file, int options = 0);
 // Not available: answers -1 (extracting a key from a .pfx into a file is not offered).
-int RSA_GetPrivateKeyFromPFX(const std::string& out_file, const std::string& pfx_file,
-                             int options = 0);
+int RSA_GetPrivateKeyFromPFX(const std::string& out_file, const std::string& pfx_file, int options = 0);
 // "<RSAKeyValue><Modulus>...</Modulus><Exponent>...</Exponent></RSAKeyValue>" in Base64.
 std::string RSA_ToXMLString(const Key& key, int options = 0);
 int RSA_KeyBits(const Key& key);
@@ -51,38 +50,35 @@ int RSA_EncodeMsg(std::string& block, int block_length, std::string_view message
 // The inverse of RSA_EncodeMsg: the message (for encryption) or the digest (for a
 // signature) of a block; empty when the block is not so encoded.
 std::string RSA_DecodeMsg(std::string_view block, int options);
-Key RSA_ReadPrivateKeyFromPFX(const std::string& pfx_file, const std::string& password,
-                              int options = 0);
+Key RSA_ReadPrivateKeyFromPFX(const std::string& pfx_file, const std::string& password, int options = 0);
 
 // The serial number: decimal with kSerialDecimal, hexadecimal otherwise.
 std::string X509_CertSerialNumber(const std::string& cert_file, int options);
 // The issuer's name, its parts joined by delimiter (a comma when empty).
-std::string X509_CertIssuerName(const std::string& cert_file, const std::string& delimiter,
-                                int options = 0);
+std::string X509_CertIssuerName(const std::string& cert_file, const std::string& delimiter, int options = 0);
 // query: "issuerName" or "subjectName" (RFC 2253 form), "notBefore" or "notAfter"
 // ("YYYY-MM-DDTHH:MM:SSZ"), "serialNumber" (decimal). Names as UTF-8 text.
 std::string X509_QueryCert(const std::string& cert_file, const std::string& query, int options);
 // The certificate's DER encoding in Base64.
 std::string X509_ReadStringFromFile(const std::string& cert_file, int options = 0);
 // Not available: answer -1.
-int X509_MakeCRL(const std::string&, const std::string&, const std::string&, const std::string&,
-                 const std::string&, const std::string&, int);
-int X509_CheckCertInCRL(const std::string&, const std::string&, const std::string&,
-                        const std::string&, int);
+int X509_MakeCRL(const std::string&, const std::string&, const std::string&, const std::string&, const std::string&,
+                 const std::string&, int);
+int X509_CheckCertInCRL(const std::string&, const std::string&, const std::string&, const std::string&, int);
 
 // Writes the certificate of the PKCS #12 file (opened with password) to der_file; the
 // number of bytes written, or -1.
-int X509_GetCertFromPFX(const std::string& der_file, const std::string& pfx_file,
-                        const std::string& password, int options = 0);
+int X509_GetCertFromPFX(const std::string& der_file, const std::string& pfx_file, const std::string& password,
+                        int options = 0);
 // Writes the bytes of bin_file to pem_file under the label ("CERTIFICATE"), in Base64 lines
 // of line_length characters; the number of bytes written, or -1.
-int PEM_FileFromBinFile(const std::string& pem_file, const std::string& bin_file,
-                        const std::string& label, int line_length);
+int PEM_FileFromBinFile(const std::string& pem_file, const std::string& bin_file, const std::string& label,
+                        int line_length);
 
 // Triple-DES CBC ("tdea-cbc-pkcs5" or "tdea-cbc"): input a multiple of 8 bytes, output of
 // the same length, no block added. 0 on success.
-int CIPHER_Bytes(int direction, std::string& output, std::string_view input, std::string_view key,
-                 std::string_view iv, const std::string& mode, int options = 0);
+int CIPHER_Bytes(int direction, std::string& output, std::string_view input, std::string_view key, std::string_view iv,
+                 const std::string& mode, int options = 0);
 // The 20-byte SHA-1 digest (options 0).
 std::string HASH_Bytes(std::string_view message, int options = 0);
 

@@ -9,13 +9,9 @@ pki::Key rsaReadPrivateKey(const std::string& file, const std::string& password)
 
 pki::Key rsaReadPublicKey(const std::string& file) { return toolkit::RSA_ReadPublicKey(file); }
 
-pki::Key rsaReadPrivateKeyInfo(const std::string& file) {
-  return toolkit::RSA_ReadPrivateKeyInfo(file);
-}
+pki::Key rsaReadPrivateKeyInfo(const std::string& file) { return toolkit::RSA_ReadPrivateKeyInfo(file); }
 
-pki::Key rsaGetPublicKeyFromCert(const std::string& file) {
-  return toolkit::RSA_GetPublicKeyFromCert(file);
-}
+pki::Key rsaGetPublicKeyFromCert(const std::string& file) { return toolkit::RSA_GetPublicKeyFromCert(file); }
 
 std::string GetRSAKeyValueFromCert(const std::string& file) {
   const pki::Key key = toolkit::RSA_GetPublicKeyFromCert(file);

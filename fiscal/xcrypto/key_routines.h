@@ -2,9 +2,9 @@
 // answer an empty key on failure and show nothing, except GetRSAKeyValueFromCert.
 #pragma once
 
-#include "platform/pki/key.h"
-
 #include <string>
+
+#include "platform/pki/key.h"
 
 pki::Key rsaReadPrivateKey(const std::string& file, const std::string& password);
 pki::Key rsaReadPublicKey(const std::string& file);

@@ -2,6 +2,4 @@
 
 #include "platform/desktop/dialogs.h"
 
-void xcrypto_message(const std::string& text) {
-  desktop::dialogs().message_box(text, "", desktop::box::kOk);
-}
+void xcrypto_message(const std::string& text) { desktop::dialogs().message_box(text, "", desktop::box::kOk); }

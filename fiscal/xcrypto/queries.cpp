@@ -77,8 +77,8 @@ std::string xEnviosCFE(double type, const std::string& series, double number) {
 }
 
 std::string xStatRep(const std::string& date, const std::string& sequence) {
-  return xcall("statrep",
-               el("FechaResumen", values::alltrim(date)) + el("Secuencia", values::alltrim(sequence)) + el("IdEmisor", "0"));
+  return xcall("statrep", el("FechaResumen", values::alltrim(date)) + el("Secuencia", values::alltrim(sequence)) +
+                              el("IdEmisor", "0"));
 }
 
 std::string xRespRep(const std::string& receiver) { return xcall("resprep", el("IdReceptor", receiver)); }
@@ -109,9 +109,8 @@ double xgetCot(const std::string& date, const std::string&) {
     qv_msgw("Falta el servidor de cotizaciones (bank_host)");
     return 0;
   }
-  const soap::Answer answer =
-      client->post(https_address(s.bank_host, 443, s.bank_path), "Cotizaaction/AWSBCUCOTIZACIONES.Execute",
-                   exchange_rate_envelope(date));
+  const soap::Answer answer = client->post(https_address(s.bank_host, 443, s.bank_path),
+                                           "Cotizaaction/AWSBCUCOTIZACIONES.Execute", exchange_rate_envelope(date));
   if (!answer.received) {
     qv_msgw("No hubo respuesta del servicio de cotizaciones: " + answer.error);
     return 0;

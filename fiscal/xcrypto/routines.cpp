@@ -1,20 +1,20 @@
 #include "fiscal/xcrypto/routines.h"
 
-#include "platform/desktop/clock.h"
-
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 
+#include "platform/desktop/clock.h"
+
 std::string iso_datestring() {
   const auto now = std::chrono::system_clock::to_time_t(desktop::clock().now());
   std::tm tm{};
   gmtime_r(&now, &tm);
   char out[64];
-  std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:%02dZ", tm.tm_year + 1900,
-                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:%02dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                tm.tm_hour, tm.tm_min, tm.tm_sec);
   return out;
 }
 

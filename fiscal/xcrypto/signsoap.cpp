@@ -63,21 +63,19 @@ std::string xCryptoUtils::SignSoap(const std::string& content, const std::string
   const bool document = row->wrapper.empty();
   const std::string carried =
       document ? replace_all(replace_all(replace_all(content, "&", "&amp;"), ">", "&gt;"), "<", "&lt;") : content;
-  const std::string inner = document ? element("dgi:Datain", element("dgi:xmlData", carried))
-                                     : element(row->wrapper, carried);
-  const std::string body = std::string("<s:Body xmlns=\"") + ns::kDsig + "\" xmlns:dgi=\"" + service +
-                           "\" xmlns:s=\"" + kSoap + "\" xmlns:u=\"" + kUtility + "\" xmlns:xsd=\"" + ns::kXsd +
-                           "\" xmlns:xsi=\"" + ns::kXsi + "\" u:Id=\"TheBody\">" + element(row->operation, inner) +
-                           "</s:Body>";
+  const std::string inner =
+      document ? element("dgi:Datain", element("dgi:xmlData", carried)) : element(row->wrapper, carried);
+  const std::string body = std::string("<s:Body xmlns=\"") + ns::kDsig + "\" xmlns:dgi=\"" + service + "\" xmlns:s=\"" +
+                           kSoap + "\" xmlns:u=\"" + kUtility + "\" xmlns:xsd=\"" + ns::kXsd + "\" xmlns:xsi=\"" +
+                           ns::kXsi + "\" u:Id=\"TheBody\">" + element(row->operation, inner) + "</s:Body>";
 
   const std::string digest = pki::base64_encode(pki::sha1(body));
-  const std::string signed_info = std::string("<SignedInfo xmlns=\"") + ns::kDsig +
-                                  "\"><CanonicalizationMethod Algorithm=\"" + kExcC14n +
-                                  "\"></CanonicalizationMethod><SignatureMethod Algorithm=\"" + ns::kDsig +
-                                  "rsa-sha1\"></SignatureMethod><Reference URI=\"#TheBody\"><DigestMethod "
-                                  "Algorithm=\"" +
-                                  ns::kDsig + "sha1\"></DigestMethod><DigestValue>" + digest +
-                                  "</DigestValue></Reference></SignedInfo>";
+  const std::string signed_info =
+      std::string("<SignedInfo xmlns=\"") + ns::kDsig + "\"><CanonicalizationMethod Algorithm=\"" + kExcC14n +
+      "\"></CanonicalizationMethod><SignatureMethod Algorithm=\"" + ns::kDsig +
+      "rsa-sha1\"></SignatureMethod><Reference URI=\"#TheBody\"><DigestMethod "
+      "Algorithm=\"" +
+      ns::kDsig + "sha1\"></DigestMethod><DigestValue>" + digest + "</DigestValue></Reference></SignedInfo>";
   const std::optional<std::string> signature = pki::rsa_sign_sha1(privatekey, signed_info);
   if (!signature) return fail("No se pudo firmar la solicitud al servicio.");
 
@@ -85,8 +83,8 @@ std::string xCryptoUtils::SignSoap(const std::string& content, const std::string
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
       "<s:Envelope xmlns:dgi=\"" + service + "\" xmlns:s=\"" + kSoap + "\" xmlns:u=\"" + kUtility + "\">",
       std::string("<s:Header><o:Security s:mustUnderstand=\"1\" xmlns:o=\"") + kSecext + "\">",
-      std::string("<o:BinarySecurityToken u:Id=\"TheX509Certificate\" ValueType=\"") + kX509v3 +
-          "\" EncodingType=\"" + kBase64Binary + "\">" + x509certificate + "</o:BinarySecurityToken>",
+      std::string("<o:BinarySecurityToken u:Id=\"TheX509Certificate\" ValueType=\"") + kX509v3 + "\" EncodingType=\"" +
+          kBase64Binary + "\">" + x509certificate + "</o:BinarySecurityToken>",
       std::string("<Signature xmlns=\"") + ns::kDsig + "\">" + signed_info,
       "<SignatureValue>" + pki::base64_encode(*signature) + "</SignatureValue>",
       std::string("<KeyInfo><o:SecurityTokenReference><o:Reference ValueType=\"") + kX509v3 +

@@ -2,17 +2,13 @@
 
 namespace {
 
-bool ends_name(char c) {
-  return c == ' ' || c == '>' || c == '/' || c == '\t' || c == '\n' || c == '\r';
-}
+bool ends_name(char c) { return c == ' ' || c == '>' || c == '/' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The next start tag of name at or after from, as the position of its "<".
 std::size_t next_start(std::string_view text, std::string_view name, std::size_t from) {
-  for (std::size_t at = text.find('<', from); at != std::string_view::npos;
-       at = text.find('<', at + 1)) {
+  for (std::size_t at = text.find('<', from); at != std::string_view::npos; at = text.find('<', at + 1)) {
     const std::size_t after = at + 1 + name.size();
-    if (after < text.size() && text.compare(at + 1, name.size(), name) == 0 &&
-        ends_name(text[after])) {
+    if (after < text.size() && text.compare(at + 1, name.size(), name) == 0 && ends_name(text[after])) {
       return at;
     }
   }
@@ -21,8 +17,7 @@ std::size_t next_start(std::string_view text, std::string_view name, std::size_t
 
 // The next end tag of name at or after from ("</name>" or "</name >").
 std::size_t next_end(std::string_view text, std::string_view name, std::size_t from) {
-  for (std::size_t at = text.find("</", from); at != std::string_view::npos;
-       at = text.find("</", at + 2)) {
+  for (std::size_t at = text.find("</", from); at != std::string_view::npos; at = text.find("</", at + 2)) {
     std::size_t after = at + 2 + name.size();
     if (after < text.size() && text.compare(at + 2, name.size(), name) == 0) {
       while (after < text.size() && (text[after] == ' ' || text[after] == '\t')) ++after;
@@ -45,8 +40,7 @@ bool self_closing(std::string_view text, std::size_t at, std::size_t& tag_end) {
 
 }  // namespace
 
-std::optional<ElementSpan> find_element(std::string_view text, std::string_view name,
-                                        std::size_t from) {
+std::optional<ElementSpan> find_element(std::string_view text, std::string_view name, std::size_t from) {
   if (name.empty()) return std::nullopt;
   const std::size_t begin = next_start(text, name, from);
   if (begin == std::string_view::npos) return std::nullopt;
@@ -90,8 +84,7 @@ std::string getvalue(std::string_view element) {
   return std::string(element.substr(open + 1, close - open - 1));
 }
 
-std::string getenvtoken(std::string_view text, std::string_view token, std::string_view name,
-                        int occurrence) {
+std::string getenvtoken(std::string_view text, std::string_view token, std::string_view name, int occurrence) {
   int found = 0;
   for (auto span = find_element(text, name); span; span = find_element(text, name, span->end)) {
     const std::string_view element = text.substr(span->begin, span->end - span->begin);

@@ -20,8 +20,7 @@ struct ElementSpan {
 
 // The first element of name that begins at or after from; nullopt when there is none or
 // its end tag is missing.
-std::optional<ElementSpan> find_element(std::string_view text, std::string_view name,
-                                        std::size_t from = 0);
+std::optional<ElementSpan> find_element(std::string_view text, std::string_view name, std::size_t from = 0);
 
 // The n-th (from 1) element of name in text, from the first character of its start tag to
 // the last of its end tag; each search starts after the previous element. Empty when
@@ -32,5 +31,4 @@ std::string gettoken(std::string_view text, std::string_view name, int n);
 std::string getvalue(std::string_view element);
 
 // The occurrence-th (from 1) element of name that contains token; empty when there is none.
-std::string getenvtoken(std::string_view text, std::string_view token, std::string_view name,
-                        int occurrence);
+std::string getenvtoken(std::string_view text, std::string_view token, std::string_view name, int occurrence);

@@ -42,17 +42,19 @@ constexpr std::array<Operation, 9> kOperations = {{
     {"statrep", Service::queries, "action/AWS_eFactura_Consultas.EFACCONSULTARENVIOSREPORTE",
      "Ackconsultaenviosreporte"},
     {"resprep", Service::queries, "action/AWS_eFactura_Consultas.EFACCONSULTARRESPUESTAREPORTE", "Ackrepdiario"},
-    {"diacfe", Service::queries, "action/AWS_eFactura_Consultas.EFACCONSULTARCFERECIBIDOS",
-     "Ackconsultaecferecibidos"},
+    {"diacfe", Service::queries, "action/AWS_eFactura_Consultas.EFACCONSULTARCFERECIBIDOS", "Ackconsultaecferecibidos"},
     {"envios", Service::queries, "action/AWS_eFactura_Consultas.EFACCONSULTARENVIOSCFE", "Ackconsultaenvioscfe"},
 }};
 
 bool ends_with(const std::string& text, std::string_view suffix) {
-  return text.size() >= suffix.size() && values::iequals(std::string_view(text).substr(text.size() - suffix.size()), suffix);
+  return text.size() >= suffix.size() &&
+         values::iequals(std::string_view(text).substr(text.size() - suffix.size()), suffix);
 }
 
 // The base path of a certificate file: without ".pem" when it ends so.
-std::string base_of(const std::string& file) { return ends_with(file, ".pem") ? file.substr(0, file.size() - 4) : file; }
+std::string base_of(const std::string& file) {
+  return ends_with(file, ".pem") ? file.substr(0, file.size() - 4) : file;
+}
 
 // Ends the open certificate when it has expired, with its message; true while it is valid.
 bool still_valid() {

@@ -1,5 +1,7 @@
 #include "fiscal/xcrypto/xcryptoutils.h"
 
+#include <filesystem>
+
 #include "fiscal/xcrypto/conversions.h"
 #include "fiscal/xcrypto/decpki.h"
 #include "fiscal/xcrypto/message.h"
@@ -11,8 +13,6 @@
 #include "platform/pki/digest.h"
 #include "platform/values/text.h"
 #include "platform/xml/canonical.h"
-
-#include <filesystem>
 
 namespace {
 
@@ -49,19 +49,16 @@ bool marked_test_document(const std::string& element) {
   } catch (...) {
     return false;
   }
-  return (kind == "FCREJ A" && (number == 1 || number == 3)) ||
-         (kind == "FCDOJ A" && (number == 2 || number == 4));
+  return (kind == "FCREJ A" && (number == 1 || number == 3)) || (kind == "FCDOJ A" && (number == 2 || number == 4));
 }
 
 std::string signed_info(const std::string& digest) {
   const std::string dsig = ns::kDsig;
-  return "<SignedInfo xmlns=\"" + dsig + "\" xmlns:xsd=\"" + ns::kXsd + "\" xmlns:xsi=\"" +
-         ns::kXsi + "\">" + "<CanonicalizationMethod Algorithm=\"" + ns::kC14n +
-         "\"></CanonicalizationMethod>" + "<SignatureMethod Algorithm=\"" + dsig +
-         "rsa-sha1\"></SignatureMethod>" + "<Reference URI=\"\">" +
-         "<Transforms><Transform Algorithm=\"" + dsig +
-         "enveloped-signature\"></Transform></Transforms>" + "<DigestMethod Algorithm=\"" +
-         dsig + "sha1\"></DigestMethod>" + "<DigestValue>" + digest + "</DigestValue>" +
+  return "<SignedInfo xmlns=\"" + dsig + "\" xmlns:xsd=\"" + ns::kXsd + "\" xmlns:xsi=\"" + ns::kXsi + "\">" +
+         "<CanonicalizationMethod Algorithm=\"" + ns::kC14n + "\"></CanonicalizationMethod>" +
+         "<SignatureMethod Algorithm=\"" + dsig + "rsa-sha1\"></SignatureMethod>" + "<Reference URI=\"\">" +
+         "<Transforms><Transform Algorithm=\"" + dsig + "enveloped-signature\"></Transform></Transforms>" +
+         "<DigestMethod Algorithm=\"" + dsig + "sha1\"></DigestMethod>" + "<DigestValue>" + digest + "</DigestValue>" +
          "</Reference></SignedInfo>";
 }
 
@@ -98,7 +95,9 @@ std::string xCryptoUtils::FindCertificate(const std::string& file, std::string p
   const bool pem = ends_in_pem(file);
   _base = values::lower(pem ? file.substr(0, file.size() - 4) : values::alltrim(file));
   std::string pfx_password = password.empty() ? _base : xencripta(password);
-  struct Wipe wipe_pfx_password{pfx_password};
+  struct Wipe wipe_pfx_password {
+    pfx_password
+  };
 
   if (pem) {
     // The name as given: file names are case-sensitive here, only the password is not.
@@ -109,13 +108,11 @@ std::string xCryptoUtils::FindCertificate(const std::string& file, std::string p
   } else {
     privkfile.clear();
   }
-  pki::Key key = privkfile.empty() ? pki::Key()
-                                   : toolkit::RSA_ReadPrivateKeyFromPFX(privkfile, pfx_password);
+  pki::Key key = privkfile.empty() ? pki::Key() : toolkit::RSA_ReadPrivateKeyFromPFX(privkfile, pfx_password);
   if (key.empty()) return fail("No es válida la contraseña");
   const pki::Key certificate_key = toolkit::RSA_GetPublicKeyFromCert(file);
   if (toolkit::RSA_KeyMatch(key, certificate_key) != 0) {
-    return fail("La Clave Privada de '" + privkfile + "' no corresponde al Certificado '" + file +
-                "'");
+    return fail("La Clave Privada de '" + privkfile + "' no corresponde al Certificado '" + file + "'");
   }
   privatekey = key;
 
@@ -129,8 +126,7 @@ std::string xCryptoUtils::FindCertificate(const std::string& file, std::string p
   return _rut;
 }
 
-std::string xCryptoUtils::SignXML(const std::string& document, const std::string& tag,
-                                  int certificate_flag) {
+std::string xCryptoUtils::SignXML(const std::string& document, const std::string& tag, int certificate_flag) {
   if (!valid_utf8(document)) return fail("El documento a firmar no es un texto UTF-8 válido");
   const std::string text = strip(document);
   if (certificate_flag == 1) includebase64cert = true;
@@ -140,8 +136,7 @@ std::string xCryptoUtils::SignXML(const std::string& document, const std::string
   std::string out = text.substr(0, span->begin);
   std::size_t last_end = 0;
   for (; span; span = find_element(text, tag, span->end)) {
-    const std::string signed_element =
-        SignTag2(text.substr(span->begin, span->end - span->begin), tag);
+    const std::string signed_element = SignTag2(text.substr(span->begin, span->end - span->begin), tag);
     if (signed_element.empty()) return {};
     out += signed_element;
     last_end = span->end;
@@ -156,8 +151,8 @@ std::string xCryptoUtils::SignTag2(const std::string& element, const std::string
   const std::size_t start_end = element.find('>');
   if (start_end == std::string::npos) return fail("No pudo firmarse el elemento " + tag);
   const std::string old_start = element.substr(0, start_end + 1);
-  std::string start = "<" + tag + " xmlns=\"" + ns::kCfe + "\" xmlns:xsd=\"" + ns::kXsd +
-                      "\" xmlns:xsi=\"" + ns::kXsi + "\"";
+  std::string start =
+      "<" + tag + " xmlns=\"" + ns::kCfe + "\" xmlns:xsd=\"" + ns::kXsd + "\" xmlns:xsi=\"" + ns::kXsi + "\"";
   if (old_start.find("version=") != std::string::npos) start += " version=\"1.0\"";
   start += ">";
   std::string text = start + element.substr(start_end + 1);
@@ -168,8 +163,7 @@ std::string xCryptoUtils::SignTag2(const std::string& element, const std::string
     }
     auto encrypted = xtriple_checked(text);
     if (!encrypted) {
-      return fail("No pudieron cifrarse los datos fiscales complementarios: " +
-                  toolkit::PKI_LastError());
+      return fail("No pudieron cifrarse los datos fiscales complementarios: " + toolkit::PKI_LastError());
     }
     text = std::move(*encrypted);
   }
@@ -185,13 +179,12 @@ std::string xCryptoUtils::SignTag2(const std::string& element, const std::string
       toolkit::RSA_RawPrivate(block, privatekey) != 0) {
     return fail("No pudo firmarse el elemento " + tag + ": " + toolkit::PKI_LastError());
   }
-  const std::string signature =
-      std::string("<Signature xmlns=\"") + ns::kDsig + "\">" + info + "<SignatureValue>" +
-      toolkit::CNV_B64StrFromBytes(block) + "</SignatureValue>" + "<KeyInfo><X509Data>" +
-      "<X509IssuerSerial><X509IssuerName>" + xml_escape(issuername) +
-      "</X509IssuerName><X509SerialNumber>" + issuerserial + "</X509SerialNumber>" +
-      "</X509IssuerSerial>" + "<X509Certificate>" + x509certificate + "</X509Certificate>" +
-      "</X509Data></KeyInfo></Signature>";
+  const std::string signature = std::string("<Signature xmlns=\"") + ns::kDsig + "\">" + info + "<SignatureValue>" +
+                                toolkit::CNV_B64StrFromBytes(block) + "</SignatureValue>" + "<KeyInfo><X509Data>" +
+                                "<X509IssuerSerial><X509IssuerName>" + xml_escape(issuername) +
+                                "</X509IssuerName><X509SerialNumber>" + issuerserial + "</X509SerialNumber>" +
+                                "</X509IssuerSerial>" + "<X509Certificate>" + x509certificate + "</X509Certificate>" +
+                                "</X509Data></KeyInfo></Signature>";
   const std::size_t last_end = body.rfind("</" + tag + ">");
   if (last_end == std::string::npos) return fail("No pudo firmarse el elemento " + tag);
   return body.substr(0, last_end) + signature + body.substr(last_end);

@@ -6,9 +6,9 @@
 // nothing unsigned is ever returned as signed.
 #pragma once
 
-#include "platform/pki/key.h"
-
 #include <string>
+
+#include "platform/pki/key.h"
 
 class xCryptoUtils {
  public:
@@ -18,11 +18,11 @@ class xCryptoUtils {
   std::string issuerserial;        // serial number, decimal
   std::string x509certificate;     // the certificate's DER in Base64
   pki::Key publickey;
-  std::string privkfile;           // the .pfx file of the private key
+  std::string privkfile;  // the .pfx file of the private key
   pki::Key privatekey;
-  std::string _rut;                // the holder's tax id: "RUC" and 12 digits, or "RUC"
-  std::string _base;               // the certificate's base path, lower case
-  std::string _notafter;           // end of validity, "YYYY-MM-DDTHH:MM:SSZ"
+  std::string _rut;       // the holder's tax id: "RUC" and 12 digits, or "RUC"
+  std::string _base;      // the certificate's base path, lower case
+  std::string _notafter;  // end of validity, "YYYY-MM-DDTHH:MM:SSZ"
 
   // Loads the certificate file (base path + ".pem") and the private key of base path +
   // ".pfx", opened with the password (an empty password opens it with the base path); checks

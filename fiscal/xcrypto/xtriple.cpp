@@ -40,8 +40,7 @@ std::optional<std::string> xtriple_checked(const std::string& document) {
   s.key = std::move(*key);
   s.iv = std::move(*iv);
   std::string data_cipher;
-  if (toolkit::CIPHER_Bytes(toolkit::kEncrypt, data_cipher, s.plain, s.key, s.iv,
-                            "tdea-cbc-pkcs5") != 0) {
+  if (toolkit::CIPHER_Bytes(toolkit::kEncrypt, data_cipher, s.plain, s.key, s.iv, "tdea-cbc-pkcs5") != 0) {
     return std::nullopt;
   }
 
@@ -57,19 +56,14 @@ std::optional<std::string> xtriple_checked(const std::string& document) {
 
   const std::string xenc = ns::kXenc;
   const std::string encrypted =
-      "<EncryptedData xmlns:xenc=\"" + xenc + "\" Type=\"" + xenc + "Element\">\n" +
-      "<EncryptionMethod Algorithm=\"" + xenc + "tripledes-cbc\"/>\n" +
-      "<KeyInfo xmlns:dsig=\"" + ns::kDsig + "\">\n" +
-      "<EncryptedKey Recipient=\"name:CERT_DGI_EFACTURA\">\n" +
-      "<EncryptionMethod Algorithm=\"" + xenc + "rsa-1_5\"/>\n" +
-      "<KeyInfo><KeyName>CERT_DGI_EFACTURA</KeyName></KeyInfo>\n" +
-      "<CipherData><CipherValue>" + toolkit::CNV_B64StrFromBytes(block) +
-      "</CipherValue></CipherData></EncryptedKey></KeyInfo>\n" +
+      "<EncryptedData xmlns:xenc=\"" + xenc + "\" Type=\"" + xenc + "Element\">\n" + "<EncryptionMethod Algorithm=\"" +
+      xenc + "tripledes-cbc\"/>\n" + "<KeyInfo xmlns:dsig=\"" + ns::kDsig + "\">\n" +
+      "<EncryptedKey Recipient=\"name:CERT_DGI_EFACTURA\">\n" + "<EncryptionMethod Algorithm=\"" + xenc +
+      "rsa-1_5\"/>\n" + "<KeyInfo><KeyName>CERT_DGI_EFACTURA</KeyName></KeyInfo>\n" + "<CipherData><CipherValue>" +
+      toolkit::CNV_B64StrFromBytes(block) + "</CipherValue></CipherData></EncryptedKey></KeyInfo>\n" +
       "<CipherData><CipherValue>" + toolkit::CNV_B64StrFromBytes(data_cipher) +
       "</CipherValue></CipherData></EncryptedData>";
   return document.substr(0, span->begin) + encrypted + document.substr(span->end);
 }
 
-std::string xtriple(const std::string& document) {
-  return xtriple_checked(document).value_or(document);
-}
+std::string xtriple(const std::string& document) { return xtriple_checked(document).value_or(document); }

@@ -39,9 +39,8 @@ struct CodeDeleter {
 int xQRBitMap(const std::string& text, const std::string& destination) {
   using namespace xqr;
   const QrSettings& settings = qr_settings();
-  std::unique_ptr<QRcode, CodeDeleter> code(
-      QRcode_encodeData(static_cast<int>(text.size()), reinterpret_cast<const unsigned char*>(text.data()),
-                        0, level_of(settings.level)));
+  std::unique_ptr<QRcode, CodeDeleter> code(QRcode_encodeData(
+      static_cast<int>(text.size()), reinterpret_cast<const unsigned char*>(text.data()), 0, level_of(settings.level)));
   if (!code) {
     qv_msgw("No se pudo generar el codigo QR del texto (" + std::to_string(text.size()) + " bytes).");
     return 0;
@@ -56,8 +55,8 @@ int xQRBitMap(const std::string& text, const std::string& destination) {
       if (!(code->data[y * code->width + x] & 1)) continue;
       for (int dy = 0; dy < scale; ++dy)
         for (int dx = 0; dx < scale; ++dx)
-          picture.pixels[static_cast<size_t>((y + margin) * scale + dy) * picture.width +
-                         (x + margin) * scale + dx] = true;
+          picture.pixels[static_cast<size_t>((y + margin) * scale + dy) * picture.width + (x + margin) * scale + dx] =
+              true;
     }
   const std::string bytes = bmp_bytes(picture);
 

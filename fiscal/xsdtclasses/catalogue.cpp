@@ -56,10 +56,14 @@ void parse_classes(std::string_view text, Catalogue& catalogue, std::vector<std:
       decl.name = fields[1];
       decl.xmlname = dash_empty(fields[2]);
       const std::string& ns = fields[3];
-      if (ns == "-") decl.nspace = NamespaceKey::none;
-      else if (ns == "cfe") decl.nspace = NamespaceKey::cfe;
-      else if (ns == "ws") decl.nspace = NamespaceKey::web_service;
-      else if (ns == "dsig") decl.nspace = NamespaceKey::xml_dsig;
+      if (ns == "-")
+        decl.nspace = NamespaceKey::none;
+      else if (ns == "cfe")
+        decl.nspace = NamespaceKey::cfe;
+      else if (ns == "ws")
+        decl.nspace = NamespaceKey::web_service;
+      else if (ns == "dsig")
+        decl.nspace = NamespaceKey::xml_dsig;
       else {
         decl.nspace = NamespaceKey::literal;
         decl.literal_nspace = ns;
@@ -74,16 +78,20 @@ void parse_classes(std::string_view text, Catalogue& catalogue, std::vector<std:
     member.name = fields[1];
     const std::string& kind = fields[2];
     size_t expected = 3;
-    if (kind == "text") member.kind = MemberKind::text;
-    else if (kind == "number") member.kind = MemberKind::number;
-    else if (kind == "collection") member.kind = MemberKind::collection;
+    if (kind == "text")
+      member.kind = MemberKind::text;
+    else if (kind == "number")
+      member.kind = MemberKind::number;
+    else if (kind == "collection")
+      member.kind = MemberKind::collection;
     else if (kind == "object") {
       member.kind = MemberKind::object;
       expected = 4;
       if (fields.size() == 4) member.object_class = fields[3];
-    } else return problem("unknown member kind \"" + kind + "\"");
-    if (fields.size() != expected) return problem("member " + member.name + " has " +
-                                                  std::to_string(fields.size()) + " fields");
+    } else
+      return problem("unknown member kind \"" + kind + "\"");
+    if (fields.size() != expected)
+      return problem("member " + member.name + " has " + std::to_string(fields.size()) + " fields");
     catalogue.classes.back().members.push_back(std::move(member));
   });
 }
@@ -148,8 +156,7 @@ std::vector<std::string> check_catalogue(const Catalogue& catalogue) {
     if (!ids.insert(c.id).second) problems.push_back("class id " + c.id + " used twice");
     std::set<std::string> members;
     for (const auto& m : c.members) {
-      if (!members.insert(m.name).second)
-        problems.push_back(c.name + " declares " + m.name + " twice");
+      if (!members.insert(m.name).second) problems.push_back(c.name + " declares " + m.name + " twice");
       if (m.kind == MemberKind::object && !catalogue.find_class(m.object_class))
         problems.push_back(c.name + "." + m.name + " is of the unknown class " + m.object_class);
     }
@@ -189,8 +196,10 @@ std::vector<std::string> check_catalogue(const Catalogue& catalogue) {
     for (const auto& m : c->members) {
       const ClassDecl* held = m.kind == MemberKind::object ? catalogue.find_class(m.object_class) : nullptr;
       if (!held) continue;
-      if (state[held] == 1) problems.push_back(c->name + "." + m.name + " holds its own holder " + held->name);
-      else if (state[held] == 0) visit(held);
+      if (state[held] == 1)
+        problems.push_back(c->name + "." + m.name + " holds its own holder " + held->name);
+      else if (state[held] == 0)
+        visit(held);
     }
     state[c] = 2;
   };

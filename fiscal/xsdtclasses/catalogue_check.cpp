@@ -29,7 +29,6 @@ int main(int argc, char** argv) {
   for (auto& p : fiscal::check_catalogue(catalogue)) problems.push_back(std::move(p));
   for (const auto& p : problems) std::cerr << "catalogue: " << p << '\n';
   if (!problems.empty()) return 1;
-  std::ofstream(argv[3]) << catalogue.classes.size() << " classes, " << catalogue.rows.size()
-                         << " members\n";
+  std::ofstream(argv[3]) << catalogue.classes.size() << " classes, " << catalogue.rows.size() << " members\n";
   return 0;
 }

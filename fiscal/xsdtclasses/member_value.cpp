@@ -26,11 +26,9 @@ bool valid_date(int year, int month, int day) {
 }
 
 std::string_view trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' ||
-                           text.front() == '\n'))
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))
     text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
-                           text.back() == '\n'))
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
     text.remove_suffix(1);
   return text;
 }
@@ -52,9 +50,7 @@ std::optional<values::Date> leading_date(std::string_view text, size_t& pos) {
 
 bool scalar_empty(const Scalar& value) {
   struct {
-    bool operator()(const std::string& text) const {
-      return text.find_first_not_of(' ') == std::string::npos;
-    }
+    bool operator()(const std::string& text) const { return text.find_first_not_of(' ') == std::string::npos; }
     bool operator()(double number) const { return number == 0; }
     bool operator()(const values::Date& date) const { return date.empty(); }
     bool operator()(const values::DateTime& moment) const { return moment.empty(); }
@@ -67,8 +63,7 @@ std::string number_text(double value) {
   if (!std::isfinite(value)) return "0";
   // Round to 15 significant digits, then write the shortest plain form of that value.
   char scientific[40];
-  auto written = std::to_chars(scientific, scientific + sizeof scientific, value,
-                               std::chars_format::scientific, 14);
+  auto written = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific, 14);
   double rounded = 0;
   std::from_chars(scientific, written.ptr, rounded);
   if (rounded == 0) rounded = 0;  // no "-0"
@@ -79,16 +74,14 @@ std::string number_text(double value) {
 }
 
 double number_from_text(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' ||
-                           text.front() == '\n'))
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))
     text.remove_prefix(1);
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.'))
-    return 0;
+  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.')) return 0;
   double value = 0;
   auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
   if (result.ec != std::errc()) return 0;
@@ -100,9 +93,7 @@ std::string scalar_text(const Scalar& value) {
     std::string operator()(const std::string& text) const { return text; }
     std::string operator()(double number) const { return number_text(number); }
     std::string operator()(const values::Date& date) const { return date.empty() ? "" : date_text(date); }
-    std::string operator()(const values::DateTime& moment) const {
-      return moment.empty() ? "" : datetime_text(moment);
-    }
+    std::string operator()(const values::DateTime& moment) const { return moment.empty() ? "" : datetime_text(moment); }
     std::string operator()(bool logical) const { return logical ? "true" : "false"; }
   } text;
   return std::visit(text, value);
@@ -156,8 +147,7 @@ std::optional<values::DateTime> datetime_from_text(std::string_view text) {
     if (!digits(text, pos, 1, 20)) return std::nullopt;
   }
   std::string_view zone = text.substr(pos);
-  if (!(zone.empty() || zone == "Z" ||
-        (zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && zone[3] == ':')))
+  if (!(zone.empty() || zone == "Z" || (zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && zone[3] == ':')))
     return std::nullopt;
   result.hour = *hour;
   result.minute = *minute;

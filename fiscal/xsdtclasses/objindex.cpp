@@ -13,9 +13,7 @@ NamespaceSettings& namespace_settings() {
 
 xObjIndex::xObjIndex() { Init(classes_text(), sdtdata_text()); }
 
-xObjIndex::xObjIndex(std::string_view classes_text, std::string_view rows_text) {
-  Init(classes_text, rows_text);
-}
+xObjIndex::xObjIndex(std::string_view classes_text, std::string_view rows_text) { Init(classes_text, rows_text); }
 
 void xObjIndex::Init(std::string_view classes_text, std::string_view rows_text) {
   std::vector<std::string> problems;

@@ -1,7 +1,7 @@
 #include "fiscal/xsdtclasses/sdt_collection.h"
 
-#include "fiscal/xsdtclasses/xsdt.h"
 #include "fiscal/xsdtclasses/writing.h"
+#include "fiscal/xsdtclasses/xsdt.h"
 
 namespace fiscal {
 

@@ -36,8 +36,12 @@ std::unique_ptr<xsdt> xsdt::create(std::string_view class_name) {
 }
 
 xsdt::xsdt(std::shared_ptr<const xObjIndex> index, const ClassDecl& decl)
-    : _xmlname(decl.xmlname), _xmlnspace(namespace_of(decl)), _sdtid(decl.id),
-      index_(std::move(index)), decl_(&decl), rows_(&index_->rows_of(decl.id)) {}
+    : _xmlname(decl.xmlname),
+      _xmlnspace(namespace_of(decl)),
+      _sdtid(decl.id),
+      index_(std::move(index)),
+      decl_(&decl),
+      rows_(&index_->rows_of(decl.id)) {}
 
 xsdt::~xsdt() = default;
 
@@ -47,12 +51,8 @@ void xsdt::Init() {
   for (const MemberDecl& m : decl_->members) {
     const MetaRow* row = row_of(*rows_, m.name);
     switch (m.kind) {
-      case MemberKind::text:
-        members_.push_back({m.name, Scalar(std::string())});
-        break;
-      case MemberKind::number:
-        members_.push_back({m.name, Scalar(0.0)});
-        break;
+      case MemberKind::text: members_.push_back({m.name, Scalar(std::string())}); break;
+      case MemberKind::number: members_.push_back({m.name, Scalar(0.0)}); break;
       case MemberKind::object: {
         std::unique_ptr<xsdt> child(new xsdt(index_, *index_->catalogue().find_class(m.object_class)));
         child->Init();
@@ -78,9 +78,7 @@ xsdt::Member* xsdt::find(std::string_view member) {
   return nullptr;
 }
 
-const xsdt::Member* xsdt::find(std::string_view member) const {
-  return const_cast<xsdt*>(this)->find(member);
-}
+const xsdt::Member* xsdt::find(std::string_view member) const { return const_cast<xsdt*>(this)->find(member); }
 
 bool xsdt::has(std::string_view member) const { return find(member) != nullptr; }
 
@@ -134,11 +132,16 @@ void xsdt::Clear() {
     Member* member = find(row->member);
     if (!member) continue;
     if (auto* value = std::get_if<Scalar>(member)) {
-      if (std::holds_alternative<std::string>(*value)) *value = std::string();
-      else if (std::holds_alternative<double>(*value)) *value = 0.0;
-      else if (std::holds_alternative<values::Date>(*value)) *value = values::Date();
-      else if (std::holds_alternative<values::DateTime>(*value)) *value = values::DateTime();
-      else *value = false;
+      if (std::holds_alternative<std::string>(*value))
+        *value = std::string();
+      else if (std::holds_alternative<double>(*value))
+        *value = 0.0;
+      else if (std::holds_alternative<values::Date>(*value))
+        *value = values::Date();
+      else if (std::holds_alternative<values::DateTime>(*value))
+        *value = values::DateTime();
+      else
+        *value = false;
     } else if (auto* child = std::get_if<std::unique_ptr<xsdt>>(member)) {
       (*child)->Clear();
     } else {

@@ -54,8 +54,8 @@ ReadResult xsdt::FromXml(const std::string& path) {
   if (!root) return ReadResult::not_read;
   std::string expected = expected_root(*this, namespace_settings().xml_dsig);
   if (!expected.empty() && local_name(root) != expected && local_name(root) != _xmlname)
-    qv_msgw("El documento " + path + " tiene el elemento " + std::string(local_name(root)) +
-            " en lugar de " + expected + ".");
+    qv_msgw("El documento " + path + " tiene el elemento " + std::string(local_name(root)) + " en lugar de " +
+            expected + ".");
   FromNode(root);
   return ReadResult::read;
 }

@@ -1,7 +1,6 @@
 // Writing data objects as XML: toXml and toString.
-#include "fiscal/xsdtclasses/xsdt.h"
-
 #include "fiscal/xsdtclasses/writing.h"
+#include "fiscal/xsdtclasses/xsdt.h"
 #include "platform/xml/writer.h"
 #include "startup/ground/messages.h"
 
@@ -87,8 +86,10 @@ bool xsdt::write_members(xml::Writer& out, bool document, std::string& bad) cons
     const Member* member = find(row->member);
     if (!member) continue;
     auto fail = [&] {
-      if (bad.empty()) bad = row->member;
-      else bad = row->member + "." + bad;
+      if (bad.empty())
+        bad = row->member;
+      else
+        bad = row->member + "." + bad;
       return false;
     };
     if (auto* items = std::get_if<std::unique_ptr<sdtCollection>>(member)) {

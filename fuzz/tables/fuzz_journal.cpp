@@ -21,7 +21,9 @@ namespace {
 // Answers every box with its default and shows nothing.
 class SilentDialogs : public desktop::Dialogs {
  public:
-  int message_box(const std::string&, const std::string&, int style) override { return desktop::box::default_answer(style); }
+  int message_box(const std::string&, const std::string&, int style) override {
+    return desktop::box::default_answer(style);
+  }
   int wait_key(std::chrono::milliseconds) override { return desktop::key::kNone; }
 };
 
@@ -31,7 +33,8 @@ fs::path make_dir(const char* name) {
 }
 
 void write_file(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string read_file(const fs::path& path) {

@@ -14,8 +14,7 @@ namespace desktop {
 // column (in the main window's rows and columns), in the font and colour pair given (the
 // parent's font, black on white when not).
 WindowDefinition centred_window(const std::string& name, double above, double left, double height, double width,
-                                const std::optional<CharFont>& font = std::nullopt,
-                                const std::string& colours = "");
+                                const std::optional<CharFont>& font = std::nullopt, const std::string& colours = "");
 
 // Defines the window and makes it the active one.
 void open_window(const WindowDefinition& definition);

@@ -116,9 +116,12 @@ int CharRead::add_button(const PushButtonDefinition& definition) {
 
 ReadResult CharRead::read() {
   QWidget* focus = nullptr;
-  if (!fields_.empty()) focus = fields_.front();
-  else if (button(default_button_)) focus = button(default_button_);
-  else if (!buttons_.empty()) focus = buttons_.front();
+  if (!fields_.empty())
+    focus = fields_.front();
+  else if (button(default_button_))
+    focus = button(default_button_);
+  else if (!buttons_.empty())
+    focus = buttons_.front();
   // A screen that waits for input is in front, with the keyboard focus.
   if (window_) window_->bring_to_front();
   if (focus) focus->setFocus();

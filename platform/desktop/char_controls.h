@@ -36,10 +36,10 @@ struct PushButtonDefinition {
 struct InputFieldDefinition {
   double row = 0;  // top-left corner, in rows and columns of the window's font
   double column = 0;
-  int shown = 10;          // characters shown; a longer text scrolls
-  int max_length = 10;     // characters the field takes
-  bool capitals = false;   // typed letters become capitals
-  std::string value;       // the text the field starts with (cut to max_length)
+  int shown = 10;         // characters shown; a longer text scrolls
+  int max_length = 10;    // characters the field takes
+  bool capitals = false;  // typed letters become capitals
+  std::string value;      // the text the field starts with (cut to max_length)
 };
 
 struct ReadResult {

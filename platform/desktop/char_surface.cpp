@@ -80,8 +80,7 @@ void CharSurface::line(double from_row, double from_column, double to_row, doubl
   lines_.push_back({from_row, from_column, to_row, to_column, pen});
 }
 
-void CharSurface::box(double top, double left, double bottom, double right, const Pen& pen,
-                      std::optional<Rgb> fill) {
+void CharSurface::box(double top, double left, double bottom, double right, const Pen& pen, std::optional<Rgb> fill) {
   boxes_.push_back({top, left, bottom, right, pen, fill});
 }
 

@@ -42,12 +42,8 @@ int screen_top() {
 // Paints a surface: filled boxes first, then the texts, then lines and outlines on top.
 void paint_surface(QPainter& painter, const CharSurface& surface, bool opaque_texts) {
   const FontMetrics cell = cell_metrics(surface.font());
-  const auto at = [&](double row, double column) {
-    return QPointF(column * cell.average_width, row * cell.height);
-  };
-  const auto pen_of = [](const Pen& pen) {
-    return QPen(qcolor_of(pen.colours.foreground), std::max(1, pen.width));
-  };
+  const auto at = [&](double row, double column) { return QPointF(column * cell.average_width, row * cell.height); };
+  const auto pen_of = [](const Pen& pen) { return QPen(qcolor_of(pen.colours.foreground), std::max(1, pen.width)); };
   for (const BoxItem& b : surface.boxes())
     if (b.fill) painter.fillRect(QRectF(at(b.top, b.left), at(b.bottom, b.right)).normalized(), qcolor_of(*b.fill));
   for (const TextItem& t : surface.texts()) {
@@ -254,7 +250,9 @@ ColourPair colour_pair(std::string_view text) {
 }
 
 CharWindow::CharWindow(const WindowDefinition& definition, const CharFont& font, QWidget* parent)
-    : QFrame(parent), definition_(definition), surface_(definition.height, definition.width, font, definition.colours.value_or(ColourPair{})) {
+    : QFrame(parent),
+      definition_(definition),
+      surface_(definition.height, definition.width, font, definition.colours.value_or(ColourPair{})) {
   client_ = new CharArea(this);
   setObjectName(QString::fromStdString(definition.name));
   take_parent(parent);

@@ -42,10 +42,10 @@ struct WindowFlags {
 
 struct WindowDefinition {
   std::string name;
-  double row = 0;     // top edge, in rows of the parent's font
-  double column = 0;  // left edge, in columns of the parent's font
-  double height = 1;  // client rows, in the window's own font
-  double width = 1;   // client columns, in the window's own font
+  double row = 0;                     // top edge, in rows of the parent's font
+  double column = 0;                  // left edge, in columns of the parent's font
+  double height = 1;                  // client rows, in the window's own font
+  double width = 1;                   // client columns, in the window's own font
   std::optional<CharFont> font;       // the parent's font when not given
   std::optional<ColourPair> colours;  // black on white when not given
   std::string title;                  // a title bar shows when there is a title or a button

@@ -39,7 +39,6 @@ inline constexpr int kAnswerNo = 7;
 int default_answer(int style);
 }  // namespace box
 
-
 class Dialogs {
  public:
   virtual ~Dialogs() = default;

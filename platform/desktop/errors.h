@@ -15,8 +15,8 @@ namespace desktop {
 
 // Error numbers of the platform that callers test for.
 namespace error {
-inline constexpr int kFileNotFound = 1;       // a file, or a program run by name, is missing
-inline constexpr int kFileInUse = 3;          // a file is in use and cannot be opened
+inline constexpr int kFileNotFound = 1;        // a file, or a program run by name, is missing
+inline constexpr int kFileInUse = 3;           // a file is in use and cannot be opened
 inline constexpr int kFileInUseByOther = 108;  // a file is opened exclusively by someone else
 inline constexpr int kRecordInUse = 109;       // a record is locked by someone else
 inline constexpr int kUpdateConflict = 1585;   // a buffered record was changed by someone else meanwhile
@@ -26,7 +26,7 @@ inline constexpr int kStructuralIndexMissing = 1707;
 inline constexpr int kCannotOpen = 1101;
 inline constexpr int kRecordLocked = 1503;
 inline constexpr int kNoSuchPad = 1612;
-inline constexpr int kInvalidData = 1429;      // a file's content is not what its format says
+inline constexpr int kInvalidData = 1429;  // a file's content is not what its format says
 // Errors of the local tables.
 inline constexpr int kRecordOutOfRange = 5;     // a record number past the table's records
 inline constexpr int kDataTypeMismatch = 9;     // a value of another kind than its field's
@@ -37,7 +37,7 @@ inline constexpr int kNumericOverflow = 39;     // a number does not fit its fie
 inline constexpr int kExclusiveRequired = 110;  // the operation needs the table opened exclusively
 inline constexpr int kFileReadError = 1104;
 inline constexpr int kFileWriteError = 1105;
-inline constexpr int kTagNotFound = 1683;       // no index tag of that name
+inline constexpr int kTagNotFound = 1683;  // no index tag of that name
 // A date or date-time outside the years 1 to 9999.
 inline constexpr int kInvalidDate = 2034;
 }  // namespace error

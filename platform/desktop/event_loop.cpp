@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QWindow>
-#include <QEventLoop>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -77,8 +77,10 @@ void draw_now() {
     bool waiting = false;
     for (QWindow* w : QGuiApplication::topLevelWindows()) {
       if (!w->isVisible() || w->property(kShownOnce).toBool()) continue;
-      if (w->isExposed()) w->setProperty(kShownOnce, true);
-      else waiting = true;
+      if (w->isExposed())
+        w->setProperty(kShownOnce, true);
+      else
+        waiting = true;
     }
     return waiting;
   };

@@ -58,7 +58,8 @@ void install_filter() {
 
 std::string checked_label(std::string_view label) {
   std::string normal = normal_label(label);
-  if (normal.empty()) raise(11, "Function argument value, type, or count is invalid: no key is named \"" + std::string(label) + "\".");
+  if (normal.empty())
+    raise(11, "Function argument value, type, or count is invalid: no key is named \"" + std::string(label) + "\".");
   return normal;
 }
 
@@ -68,8 +69,10 @@ void on_key_label(std::string_view label, std::function<void()> action, const vo
   install_filter();
   auto& list = labels()[checked_label(label)];
   Binding binding{owner, false, std::move(command), std::move(action)};
-  if (!list.empty() && list.back().owner == owner) list.back() = std::move(binding);
-  else list.push_back(std::move(binding));
+  if (!list.empty() && list.back().owner == owner)
+    list.back() = std::move(binding);
+  else
+    list.push_back(std::move(binding));
 }
 
 void clear_key_label(std::string_view label) {

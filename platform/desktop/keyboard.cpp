@@ -65,7 +65,8 @@ void keyboard(std::string_view keys, bool clear_first) {
       const QString label = close < 0 ? QString() : text.mid(i + 1, close - i - 1);
       std::optional<KeyStroke> k = label.isEmpty() ? std::nullopt : key_stroke(label.toStdString());
       if (!k)
-        raise(11, "Function argument value, type, or count is invalid: no key is named \"{" + label.toStdString() + "}\".");
+        raise(11,
+              "Function argument value, type, or count is invalid: no key is named \"{" + label.toStdString() + "}\".");
       parsed.push_back(*k);
       i = close;
       continue;

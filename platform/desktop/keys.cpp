@@ -21,21 +21,34 @@ constexpr int kNo = key::kNone;
 
 const std::vector<NamedKey>& named_keys() {
   static const std::vector<NamedKey> keys = {
-      {Qt::Key_F1, "F1", 28, 84, 94, 104},      {Qt::Key_F2, "F2", -1, 85, 95, 105},
-      {Qt::Key_F3, "F3", -2, 86, 96, 106},      {Qt::Key_F4, "F4", -3, 87, 97, 107},
-      {Qt::Key_F5, "F5", -4, 88, 98, 108},      {Qt::Key_F6, "F6", -5, 89, 99, 109},
-      {Qt::Key_F7, "F7", -6, 90, 100, 110},     {Qt::Key_F8, "F8", -7, 91, 101, 111},
-      {Qt::Key_F9, "F9", -8, 92, 102, 112},     {Qt::Key_F10, "F10", -9, 93, 103, 113},
-      {Qt::Key_F11, "F11", 133, 135, 137, 139}, {Qt::Key_F12, "F12", 134, 136, 138, 140},
-      {Qt::Key_Return, "ENTER", 13, 13, 10, kNo}, {Qt::Key_Enter, "ENTER", 13, 13, 10, kNo},
-      {Qt::Key_Escape, "ESC", 27, 27, 27, kNo},  {Qt::Key_Tab, "TAB", 9, 15, 148, kNo},
+      {Qt::Key_F1, "F1", 28, 84, 94, 104},
+      {Qt::Key_F2, "F2", -1, 85, 95, 105},
+      {Qt::Key_F3, "F3", -2, 86, 96, 106},
+      {Qt::Key_F4, "F4", -3, 87, 97, 107},
+      {Qt::Key_F5, "F5", -4, 88, 98, 108},
+      {Qt::Key_F6, "F6", -5, 89, 99, 109},
+      {Qt::Key_F7, "F7", -6, 90, 100, 110},
+      {Qt::Key_F8, "F8", -7, 91, 101, 111},
+      {Qt::Key_F9, "F9", -8, 92, 102, 112},
+      {Qt::Key_F10, "F10", -9, 93, 103, 113},
+      {Qt::Key_F11, "F11", 133, 135, 137, 139},
+      {Qt::Key_F12, "F12", 134, 136, 138, 140},
+      {Qt::Key_Return, "ENTER", 13, 13, 10, kNo},
+      {Qt::Key_Enter, "ENTER", 13, 13, 10, kNo},
+      {Qt::Key_Escape, "ESC", 27, 27, 27, kNo},
+      {Qt::Key_Tab, "TAB", 9, 15, 148, kNo},
       {Qt::Key_Backtab, "BACKTAB", 15, 15, 148, kNo},
       {Qt::Key_Backspace, "BACKSPACE", 127, 127, 127, 14},
-      {Qt::Key_Home, "HOME", 1, 1, 29, 151},    {Qt::Key_End, "END", 6, 6, 23, 159},
-      {Qt::Key_PageUp, "PGUP", 18, 18, 31, 153}, {Qt::Key_PageDown, "PGDN", 3, 3, 30, 161},
-      {Qt::Key_Insert, "INS", 22, 22, 146, 162}, {Qt::Key_Delete, "DEL", 7, 7, 147, 163},
-      {Qt::Key_Up, "UPARROW", 5, 5, 141, 152},  {Qt::Key_Down, "DNARROW", 24, 24, 145, 160},
-      {Qt::Key_Left, "LEFTARROW", 19, 19, 26, 155}, {Qt::Key_Right, "RIGHTARROW", 4, 4, 2, 157},
+      {Qt::Key_Home, "HOME", 1, 1, 29, 151},
+      {Qt::Key_End, "END", 6, 6, 23, 159},
+      {Qt::Key_PageUp, "PGUP", 18, 18, 31, 153},
+      {Qt::Key_PageDown, "PGDN", 3, 3, 30, 161},
+      {Qt::Key_Insert, "INS", 22, 22, 146, 162},
+      {Qt::Key_Delete, "DEL", 7, 7, 147, 163},
+      {Qt::Key_Up, "UPARROW", 5, 5, 141, 152},
+      {Qt::Key_Down, "DNARROW", 24, 24, 145, 160},
+      {Qt::Key_Left, "LEFTARROW", 19, 19, 26, 155},
+      {Qt::Key_Right, "RIGHTARROW", 4, 4, 2, 157},
       {Qt::Key_Space, "SPACEBAR", 32, 32, 32, 57},
   };
   return keys;
@@ -81,8 +94,10 @@ KeyPress key_press(const QKeyEvent& event) {
   const int state = shift_of(m);
   if (const NamedKey* k = named(static_cast<Qt::Key>(event.key()))) {
     if (k->qt == Qt::Key_Space && !(m & (Qt::ControlModifier | Qt::AltModifier))) return {key::kSpace, state};
-    const int code = (m & Qt::AltModifier) ? k->alt : (m & Qt::ControlModifier) ? k->ctrl
-                     : (m & Qt::ShiftModifier) ? k->shifted : k->plain;
+    const int code = (m & Qt::AltModifier)       ? k->alt
+                     : (m & Qt::ControlModifier) ? k->ctrl
+                     : (m & Qt::ShiftModifier)   ? k->shifted
+                                                 : k->plain;
     return {code, state};
   }
   const char base = base_char(event.key());
@@ -122,10 +137,14 @@ std::string normal_label(std::string_view label) {
     const auto plus = rest.find('+', 1);  // a "+" at the start is the plus key itself
     if (plus == std::string::npos) break;
     const std::string part = values::upper(values::alltrim(rest.substr(0, plus)));
-    if (part == "CTRL") ctrl = true;
-    else if (part == "ALT") alt = true;
-    else if (part == "SHIFT") shifted = true;
-    else return "";
+    if (part == "CTRL")
+      ctrl = true;
+    else if (part == "ALT")
+      alt = true;
+    else if (part == "SHIFT")
+      shifted = true;
+    else
+      return "";
     rest = values::alltrim(rest.substr(plus + 1));
   }
   rest = values::upper(rest);
@@ -166,11 +185,16 @@ std::optional<KeyStroke> key_stroke(std::string_view label) {
   }
   const char c = name[0];
   const char base = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (base >= 'A' && base <= 'Z') stroke.key = static_cast<Qt::Key>(Qt::Key_A + (base - 'A'));
-  else if (c >= '0' && c <= '9') stroke.key = static_cast<Qt::Key>(Qt::Key_0 + (c - '0'));
-  else stroke.key = static_cast<Qt::Key>(static_cast<unsigned char>(c));  // Qt numbers the other Latin-1 keys so
-  if (stroke.modifiers == Qt::NoModifier) stroke.text = QString(QChar(c));
-  else if (stroke.modifiers == Qt::ControlModifier && base >= 'A' && base <= 'Z') stroke.text = QString(QChar(base - 'A' + 1));
+  if (base >= 'A' && base <= 'Z')
+    stroke.key = static_cast<Qt::Key>(Qt::Key_A + (base - 'A'));
+  else if (c >= '0' && c <= '9')
+    stroke.key = static_cast<Qt::Key>(Qt::Key_0 + (c - '0'));
+  else
+    stroke.key = static_cast<Qt::Key>(static_cast<unsigned char>(c));  // Qt numbers the other Latin-1 keys so
+  if (stroke.modifiers == Qt::NoModifier)
+    stroke.text = QString(QChar(c));
+  else if (stroke.modifiers == Qt::ControlModifier && base >= 'A' && base <= 'Z')
+    stroke.text = QString(QChar(base - 'A' + 1));
   return stroke;
 }
 

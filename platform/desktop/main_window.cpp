@@ -1,5 +1,8 @@
 #include "platform/desktop/main_window.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -11,8 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/desktop/errors.h"
 #include "platform/desktop/event_loop.h"
@@ -126,8 +127,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // The shutdown hook decides what closing means; without one the window just closes.
   bool hooked = false;
   dispatch([&] { hooked = run_shutdown_hook(); });
-  if (hooked) event->ignore();
-  else event->accept();
+  if (hooked)
+    event->ignore();
+  else
+    event->accept();
 }
 
 MainWindow& main_window() {

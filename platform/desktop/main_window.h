@@ -56,7 +56,6 @@ class MainWindow : public QMainWindow {
 // The one main window, created on first use (not shown until asked).
 MainWindow& main_window();
 
-
 // The top-level form with this object name (any case) that has not been released.
 QWidget* find_form(const std::string& name);
 // Releases a form: it counts as gone at once and is deleted when control returns to Qt.

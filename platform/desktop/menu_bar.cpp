@@ -147,8 +147,10 @@ void empty_menu_bar() {
 
 void define_pad(MenuPad pad) {
   const int position = pad_position(pad.name);
-  if (position > 0) g_bar.pads[position - 1] = std::move(pad);
-  else g_bar.pads.push_back(std::move(pad));
+  if (position > 0)
+    g_bar.pads[position - 1] = std::move(pad);
+  else
+    g_bar.pads.push_back(std::move(pad));
   refresh();
 }
 
@@ -160,8 +162,10 @@ void define_popup(std::string_view name, std::vector<PopupBar> bars) {
 bool define_bar(std::string_view popup, int bar, PopupBar definition) {
   std::vector<PopupBar>* bars = find_popup(popup);
   if (!bars || bar < 1) return false;
-  if (bar <= static_cast<int>(bars->size())) (*bars)[bar - 1] = std::move(definition);
-  else bars->push_back(std::move(definition));
+  if (bar <= static_cast<int>(bars->size()))
+    (*bars)[bar - 1] = std::move(definition);
+  else
+    bars->push_back(std::move(definition));
   refresh();
   return true;
 }
@@ -186,7 +190,8 @@ bool set_popup_mark(std::string_view popup, bool mark) {
   MenuPad* pad = nullptr;
   std::vector<PopupBar>* bars = find_popup(popup, &pad);
   if (!bars) return false;
-  if (pad) pad->mark = mark;
+  if (pad)
+    pad->mark = mark;
   else
     for (PopupBar& b : *bars) b.mark = mark;
   refresh();

@@ -40,21 +40,21 @@ struct PopupBar {
   std::function<void()> action;  // what choosing the bar runs (for one, a program by name)
   std::string key;               // the label of the key that chooses it, as "CTRL+N"; empty for none
   bool enabled = true;
-  bool mark = false;             // shows a check mark
-  std::string popup;             // the sub-popup that the bar opens instead of running an action
+  bool mark = false;  // shows a check mark
+  std::string popup;  // the sub-popup that the bar opens instead of running an action
 };
 
 // One pad of the system menu bar.
 struct MenuPad {
-  std::string name;    // "qvutils"
-  std::string prompt;  // "Qavoren"
-  char access = 0;     // the letter of the prompt that opens the pad with Alt; 0 for none
-  std::string key;     // the label of the key that opens the pad, as "ALT+Q" (Qt opens a pad
-                       // with Alt and its access letter)
-  std::string popup;   // the name of the pad's popup, "qvutilpup"
+  std::string name;            // "qvutils"
+  std::string prompt;          // "Qavoren"
+  char access = 0;             // the letter of the prompt that opens the pad with Alt; 0 for none
+  std::string key;             // the label of the key that opens the pad, as "ALT+Q" (Qt opens a pad
+                               // with Alt and its access letter)
+  std::string popup;           // the name of the pad's popup, "qvutilpup"
   std::vector<PopupBar> bars;  // bar 1 first
   bool enabled = true;
-  bool mark = false;           // every bar of the popup shows a check mark
+  bool mark = false;  // every bar of the popup shows a check mark
 };
 
 // A prompt as programs write it: "\<" before the access letter, a leading "\" for a

@@ -52,9 +52,7 @@ class KeyCatcher : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::KeyPress && key == key::kNone) {
       const auto* k = static_cast<QKeyEvent*>(event);
-      key = k->key() == Qt::Key_Escape ? key::kEscape
-            : !k->text().isEmpty()     ? k->text().at(0).unicode()
-                                       : k->key();
+      key = k->key() == Qt::Key_Escape ? key::kEscape : !k->text().isEmpty() ? k->text().at(0).unicode() : k->key();
       return true;
     }
     return QObject::eventFilter(watched, event);
@@ -85,14 +83,12 @@ int QtDialogs::wait_key(std::chrono::milliseconds timeout) {
   qApp->installEventFilter(&catcher);
   QElapsedTimer clock;
   clock.start();
-  while (catcher.key == key::kNone && clock.elapsed() < timeout.count())
-    wait_events(std::chrono::milliseconds(20));
+  while (catcher.key == key::kNone && clock.elapsed() < timeout.count()) wait_events(std::chrono::milliseconds(20));
   qApp->removeEventFilter(&catcher);
   return catcher.key;
 }
 
-int QtDialogs::choose(const std::string& title, const std::string& prompt,
-                      const std::vector<std::string>& choices) {
+int QtDialogs::choose(const std::string& title, const std::string& prompt, const std::vector<std::string>& choices) {
   if (choices.empty()) return -1;
   QStringList items;
   for (const std::string& c : choices) items << QString::fromStdString(c);

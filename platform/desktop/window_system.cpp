@@ -18,8 +18,10 @@ void restore_default_menu_bar() {
 }
 
 void wait_events(std::chrono::milliseconds time) {
-  if (g_system) g_system->wait_events(time);
-  else std::this_thread::sleep_for(time);
+  if (g_system)
+    g_system->wait_events(time);
+  else
+    std::this_thread::sleep_for(time);
 }
 
 bool form_open(const std::string& name) { return g_system && g_system->form_open(name); }

@@ -28,13 +28,9 @@ class ControlFilter : public QObject {
       case QEvent::MouseButtonDblClick:
         if (!control_->TabStop() || control_ == form->ActiveControl()) return false;
         return !form->move_focus(control_, Qt::MouseFocusReason);
-      case QEvent::KeyPress:
-        return key_pressed(*form, static_cast<QKeyEvent&>(*event));
-      case QEvent::FocusIn:
-        form->focus_entered(control_);
-        return false;
-      default:
-        return false;
+      case QEvent::KeyPress: return key_pressed(*form, static_cast<QKeyEvent&>(*event));
+      case QEvent::FocusIn: form->focus_entered(control_); return false;
+      default: return false;
     }
   }
 
@@ -66,23 +62,24 @@ Control::Control(QWidget* widget, Container* parent, std::string base_class)
   filter_ = new ControlFilter(this, widget_);
   widget_->installEventFilter(filter_);
   if (parent_ != nullptr) parent_->adopt(this);
-  properties_.declare("Name", [this] { return Variant(name_); },
-                      [this](const Variant& v) { SetName(to_text(v)); });
-  properties_.declare("BaseClass", [this] { return Variant(base_class_); }, nullptr);
-  properties_.declare("TabIndex", [this] { return Variant(double(tab_index_)); },
-                      [this](const Variant& v) { tab_index_ = to_int(v); });
-  properties_.declare("Enabled", [this] { return Variant(Enabled()); },
-                      [this](const Variant& v) { SetEnabled(to_bool(v)); });
-  properties_.declare("Visible", [this] { return Variant(Visible()); },
-                      [this](const Variant& v) { SetVisible(to_bool(v)); });
-  properties_.declare("Left", [this] { return Variant(double(Left())); },
-                      [this](const Variant& v) { SetLeft(to_int(v)); });
-  properties_.declare("Top", [this] { return Variant(double(Top())); },
-                      [this](const Variant& v) { SetTop(to_int(v)); });
-  properties_.declare("Width", [this] { return Variant(double(Width())); },
-                      [this](const Variant& v) { SetWidth(to_int(v)); });
-  properties_.declare("Height", [this] { return Variant(double(Height())); },
-                      [this](const Variant& v) { SetHeight(to_int(v)); });
+  properties_.declare(
+      "Name", [this] { return Variant(name_); }, [this](const Variant& v) { SetName(to_text(v)); });
+  properties_.declare(
+      "BaseClass", [this] { return Variant(base_class_); }, nullptr);
+  properties_.declare(
+      "TabIndex", [this] { return Variant(double(tab_index_)); }, [this](const Variant& v) { tab_index_ = to_int(v); });
+  properties_.declare(
+      "Enabled", [this] { return Variant(Enabled()); }, [this](const Variant& v) { SetEnabled(to_bool(v)); });
+  properties_.declare(
+      "Visible", [this] { return Variant(Visible()); }, [this](const Variant& v) { SetVisible(to_bool(v)); });
+  properties_.declare(
+      "Left", [this] { return Variant(double(Left())); }, [this](const Variant& v) { SetLeft(to_int(v)); });
+  properties_.declare(
+      "Top", [this] { return Variant(double(Top())); }, [this](const Variant& v) { SetTop(to_int(v)); });
+  properties_.declare(
+      "Width", [this] { return Variant(double(Width())); }, [this](const Variant& v) { SetWidth(to_int(v)); });
+  properties_.declare(
+      "Height", [this] { return Variant(double(Height())); }, [this](const Variant& v) { SetHeight(to_int(v)); });
 }
 
 Control::~Control() {

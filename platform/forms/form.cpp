@@ -24,10 +24,10 @@ Form* g_active = nullptr;
 Form::Form(QWidget* parent)
     : QWidget(parent != nullptr ? parent : &desktop::main_window(), Qt::Window), Container(this) {
   registry().push_back(this);
-  properties_.declare("Name", [this] { return Variant(name_); },
-                      [this](const Variant& v) { SetName(to_text(v)); });
-  properties_.declare("Caption", [this] { return Variant(Caption()); },
-                      [this](const Variant& v) { SetCaption(to_text(v)); });
+  properties_.declare(
+      "Name", [this] { return Variant(name_); }, [this](const Variant& v) { SetName(to_text(v)); });
+  properties_.declare(
+      "Caption", [this] { return Variant(Caption()); }, [this](const Variant& v) { SetCaption(to_text(v)); });
 }
 
 Form::~Form() {

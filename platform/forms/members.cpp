@@ -24,25 +24,30 @@ void Properties::declare(std::string_view name, Getter get, Setter set) {
 }
 
 void Properties::bind(std::string_view name, bool& field) {
-  declare(name, [&field] { return Variant(field); }, [&field](const Variant& v) { field = to_bool(v); });
+  declare(
+      name, [&field] { return Variant(field); }, [&field](const Variant& v) { field = to_bool(v); });
 }
 
 void Properties::bind(std::string_view name, int& field) {
-  declare(name, [&field] { return Variant(static_cast<double>(field)); },
-          [&field](const Variant& v) { field = to_int(v); });
+  declare(
+      name, [&field] { return Variant(static_cast<double>(field)); },
+      [&field](const Variant& v) { field = to_int(v); });
 }
 
 void Properties::bind(std::string_view name, double& field) {
-  declare(name, [&field] { return Variant(field); }, [&field](const Variant& v) { field = to_number(v); });
+  declare(
+      name, [&field] { return Variant(field); }, [&field](const Variant& v) { field = to_number(v); });
 }
 
 void Properties::bind(std::string_view name, std::string& field) {
-  declare(name, [&field] { return Variant(field); }, [&field](const Variant& v) { field = to_text(v); });
+  declare(
+      name, [&field] { return Variant(field); }, [&field](const Variant& v) { field = to_text(v); });
 }
 
 void Properties::add(std::string_view name, Variant initial) {
   auto value = std::make_shared<Variant>(std::move(initial));
-  declare(name, [value] { return *value; }, [value](const Variant& v) { *value = v; });
+  declare(
+      name, [value] { return *value; }, [value](const Variant& v) { *value = v; });
 }
 
 bool Properties::has(std::string_view name) const { return entries_.count(key(name)) != 0; }
@@ -56,8 +61,7 @@ std::optional<Variant> Properties::get(std::string_view name) const {
 void Properties::set(std::string_view name, const Variant& value) {
   const auto it = entries_.find(key(name));
   if (it == entries_.end()) not_found(name);
-  if (!it->second.set)
-    desktop::raise(kPropertyReadOnly, "Property " + it->first + " is read-only.");
+  if (!it->second.set) desktop::raise(kPropertyReadOnly, "Property " + it->first + " is read-only.");
   it->second.set(value);
 }
 

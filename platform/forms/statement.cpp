@@ -1,7 +1,5 @@
 #include "platform/forms/statement.h"
 
-#include "platform/values/values.h"
-
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -12,6 +10,7 @@
 #include "platform/forms/form.h"
 #include "platform/names/names.h"
 #include "platform/values/text.h"
+#include "platform/values/values.h"
 
 namespace forms {
 namespace {
@@ -75,7 +74,7 @@ Variant literal_value(std::string_view text) {
 
 Variant run_statement(Form& form, std::string_view text) {
   const std::string statement = values::alltrim(text);
-  if (values::upper(statement.substr(0, 3)) == "DO " ) {
+  if (values::upper(statement.substr(0, 3)) == "DO ") {
     const std::string program = values::alltrim(std::string_view(statement).substr(3));
     if (program.empty() || !std::all_of(program.begin(), program.end(), is_name_char)) syntax_error(text);
     names::programs().run(program);

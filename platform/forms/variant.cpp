@@ -1,10 +1,10 @@
 #include "platform/forms/variant.h"
 
-#include "platform/values/values.h"
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/values/values.h"
 
 namespace forms {
 

@@ -7,10 +7,10 @@
 
 #include "platform/desktop/errors.h"
 #include "platform/names/expression_functions.h"
-#include "platform/values/values.h"
 #include "platform/names/field_names.h"
 #include "platform/names/variables.h"
 #include "platform/values/text.h"
+#include "platform/values/values.h"
 
 namespace names {
 namespace {
@@ -104,15 +104,24 @@ class Parser {
     Value left = sum(live);
     for (;;) {
       Compare op;
-      if (take("==")) op = Compare::exact;
-      else if (take("<>") || take("!=") || take("#")) op = Compare::not_equal;
-      else if (take("<=")) op = Compare::less_equal;
-      else if (take(">=")) op = Compare::greater_equal;
-      else if (take("<")) op = Compare::less;
-      else if (take(">")) op = Compare::greater;
-      else if (take("=")) op = Compare::equal;
-      else if (take("$")) op = Compare::contained;
-      else return left;
+      if (take("=="))
+        op = Compare::exact;
+      else if (take("<>") || take("!=") || take("#"))
+        op = Compare::not_equal;
+      else if (take("<="))
+        op = Compare::less_equal;
+      else if (take(">="))
+        op = Compare::greater_equal;
+      else if (take("<"))
+        op = Compare::less;
+      else if (take(">"))
+        op = Compare::greater;
+      else if (take("="))
+        op = Compare::equal;
+      else if (take("$"))
+        op = Compare::contained;
+      else
+        return left;
       const Value right = sum(live);
       if (live) left = compare(op, left, right);
     }
@@ -135,10 +144,14 @@ class Parser {
     Value left = sign(live);
     for (;;) {
       char op = 0;
-      if (take("*")) op = '*';
-      else if (take("/")) op = '/';
-      else if (take("%")) op = '%';
-      else return left;
+      if (take("*"))
+        op = '*';
+      else if (take("/"))
+        op = '/';
+      else if (take("%"))
+        op = '%';
+      else
+        return left;
       const Value right = sign(live);
       if (live) left = arithmetic(op, left, right);
     }

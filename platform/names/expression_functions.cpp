@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string_view>
 
-#include <ctime>
-
 #include "platform/desktop/clock.h"
 #include "platform/desktop/errors.h"
-#include "platform/values/values.h"
 #include "platform/values/text.h"
+#include "platform/values/values.h"
 
 namespace names {
 namespace {
@@ -130,24 +129,55 @@ using Function = Value (*)(const Args&);
 
 const std::map<std::string, Function, std::less<>>& functions() {
   static const std::map<std::string, Function, std::less<>> table = {
-      {"ALLTRIM", [](const Args& a) -> Value { count(a, 1, 1); return values::alltrim(text(a[0])); }},
-      {"LTRIM", [](const Args& a) -> Value { count(a, 1, 1); return values::ltrim(text(a[0])); }},
-      {"RTRIM", [](const Args& a) -> Value { count(a, 1, 1); return values::rtrim(text(a[0])); }},
-      {"TRIM", [](const Args& a) -> Value { count(a, 1, 1); return values::rtrim(text(a[0])); }},
-      {"UPPER", [](const Args& a) -> Value { count(a, 1, 1); return values::upper(text(a[0])); }},
-      {"LOWER", [](const Args& a) -> Value { count(a, 1, 1); return values::lower(text(a[0])); }},
-      {"LEN", [](const Args& a) -> Value { count(a, 1, 1); return double(text(a[0]).size()); }},
-      {"LEFT", [](const Args& a) -> Value {
+      {"ALLTRIM",
+       [](const Args& a) -> Value {
+         count(a, 1, 1);
+         return values::alltrim(text(a[0]));
+       }},
+      {"LTRIM",
+       [](const Args& a) -> Value {
+         count(a, 1, 1);
+         return values::ltrim(text(a[0]));
+       }},
+      {"RTRIM",
+       [](const Args& a) -> Value {
+         count(a, 1, 1);
+         return values::rtrim(text(a[0]));
+       }},
+      {"TRIM",
+       [](const Args& a) -> Value {
+         count(a, 1, 1);
+         return values::rtrim(text(a[0]));
+       }},
+      {"UPPER",
+       [](const Args& a) -> Value {
+         count(a, 1, 1);
+         return values::upper(text(a[0]));
+       }},
+      {"LOWER",
+       [](const Args& a) -> Value {
+         count(a, 1, 1);
+         return values::lower(text(a[0]));
+       }},
+      {"LEN",
+       [](const Args& a) -> Value {
+         count(a, 1, 1);
+         return double(text(a[0]).size());
+       }},
+      {"LEFT",
+       [](const Args& a) -> Value {
          count(a, 2, 2);
          return text(a[0]).substr(0, std::max(whole(a[1]), 0));
        }},
-      {"RIGHT", [](const Args& a) -> Value {
+      {"RIGHT",
+       [](const Args& a) -> Value {
          count(a, 2, 2);
          const std::string& t = text(a[0]);
          const std::size_t n = std::min<std::size_t>(std::max(whole(a[1]), 0), t.size());
          return t.substr(t.size() - n);
        }},
-      {"SUBSTR", [](const Args& a) -> Value {
+      {"SUBSTR",
+       [](const Args& a) -> Value {
          count(a, 2, 3);
          const std::string& t = text(a[0]);
          const int from = whole(a[1]);
@@ -157,18 +187,21 @@ const std::map<std::string, Function, std::less<>>& functions() {
          if (n < 0) bad_arguments();
          return t.substr(from - 1, n);
        }},
-      {"AT", [](const Args& a) -> Value {
+      {"AT",
+       [](const Args& a) -> Value {
          count(a, 2, 2);
          const std::size_t at = text(a[1]).find(text(a[0]));
          return text(a[0]).empty() || at == std::string::npos ? 0.0 : double(at + 1);
        }},
-      {"SPACE", [](const Args& a) -> Value {
+      {"SPACE",
+       [](const Args& a) -> Value {
          count(a, 1, 1);
          const int n = whole(a[0]);
          if (n < 0 || n > 16777184) bad_arguments();
          return std::string(n, ' ');
        }},
-      {"REPLICATE", [](const Args& a) -> Value {
+      {"REPLICATE",
+       [](const Args& a) -> Value {
          count(a, 2, 2);
          const int n = whole(a[1]);
          if (n < 0 || text(a[0]).size() * n > 16777184) bad_arguments();
@@ -176,33 +209,54 @@ const std::map<std::string, Function, std::less<>>& functions() {
          for (int i = 0; i < n; ++i) out += text(a[0]);
          return out;
        }},
-      {"PADL", [](const Args& a) -> Value {
+      {"PADL",
+       [](const Args& a) -> Value {
          count(a, 2, 2);
          const int n = whole(a[1]);
          if (n < 0) bad_arguments();
          const std::string& t = text(a[0]);
          return t.size() >= static_cast<std::size_t>(n) ? t.substr(0, n) : values::pad_left(t, n);
        }},
-      {"PADR", [](const Args& a) -> Value {
+      {"PADR",
+       [](const Args& a) -> Value {
          count(a, 2, 2);
          const int n = whole(a[1]);
          if (n < 0) bad_arguments();
          return values::pad_right(text(a[0]), n);
        }},
-      {"STR", [](const Args& a) -> Value {
+      {"STR",
+       [](const Args& a) -> Value {
          count(a, 1, 3);
          return str(number(a[0]), a.size() > 1 ? whole(a[1]) : 10, a.size() > 2 ? whole(a[2]) : 0);
        }},
-      {"VAL", [](const Args& a) -> Value { count(a, 1, 1); return val(text(a[0])); }},
-      {"INT", [](const Args& a) -> Value { count(a, 1, 1); return std::trunc(number(a[0])); }},
-      {"ROUND", [](const Args& a) -> Value {
+      {"VAL",
+       [](const Args& a) -> Value {
+         count(a, 1, 1);
+         return val(text(a[0]));
+       }},
+      {"INT",
+       [](const Args& a) -> Value {
+         count(a, 1, 1);
+         return std::trunc(number(a[0]));
+       }},
+      {"ROUND",
+       [](const Args& a) -> Value {
          count(a, 2, 2);
          const double scale = std::pow(10.0, whole(a[1]));
          return std::round(number(a[0]) * scale) / scale;
        }},
-      {"ABS", [](const Args& a) -> Value { count(a, 1, 1); return std::fabs(number(a[0])); }},
-      {"MOD", [](const Args& a) -> Value { count(a, 2, 2); return arithmetic('%', a[0], a[1]); }},
-      {"MAX", [](const Args& a) -> Value {
+      {"ABS",
+       [](const Args& a) -> Value {
+         count(a, 1, 1);
+         return std::fabs(number(a[0]));
+       }},
+      {"MOD",
+       [](const Args& a) -> Value {
+         count(a, 2, 2);
+         return arithmetic('%', a[0], a[1]);
+       }},
+      {"MAX",
+       [](const Args& a) -> Value {
          if (a.size() < 2) bad_arguments();
          Value best = a[0];
          for (const Value& v : a) {
@@ -211,7 +265,8 @@ const std::map<std::string, Function, std::less<>>& functions() {
          }
          return best;
        }},
-      {"MIN", [](const Args& a) -> Value {
+      {"MIN",
+       [](const Args& a) -> Value {
          if (a.size() < 2) bad_arguments();
          Value best = a[0];
          for (const Value& v : a) {
@@ -220,32 +275,49 @@ const std::map<std::string, Function, std::less<>>& functions() {
          }
          return best;
        }},
-      {"EMPTY", [](const Args& a) -> Value { count(a, 1, 1); return is_empty(a[0]); }},
-      {"ISNULL", [](const Args& a) -> Value { count(a, 1, 1); return is_null(a[0]); }},
-      {"NVL", [](const Args& a) -> Value { count(a, 2, 2); return is_null(a[0]) ? a[1] : a[0]; }},
-      {"BETWEEN", [](const Args& a) -> Value {
+      {"EMPTY",
+       [](const Args& a) -> Value {
+         count(a, 1, 1);
+         return is_empty(a[0]);
+       }},
+      {"ISNULL",
+       [](const Args& a) -> Value {
+         count(a, 1, 1);
+         return is_null(a[0]);
+       }},
+      {"NVL",
+       [](const Args& a) -> Value {
+         count(a, 2, 2);
+         return is_null(a[0]) ? a[1] : a[0];
+       }},
+      {"BETWEEN",
+       [](const Args& a) -> Value {
          count(a, 3, 3);
          if (is_null(a[0]) || is_null(a[1]) || is_null(a[2])) return Null{};
          return order(a[0], a[1]) >= 0 && order(a[0], a[2]) <= 0;
        }},
-      {"INLIST", [](const Args& a) -> Value {
+      {"INLIST",
+       [](const Args& a) -> Value {
          if (a.size() < 2) bad_arguments();
          for (std::size_t i = 1; i < a.size(); ++i)
            if (!is_null(a[i]) && !is_null(a[0]) && std::get<bool>(compare(Compare::equal, a[0], a[i]))) return true;
          return false;
        }},
-      {"CHR", [](const Args& a) -> Value {
+      {"CHR",
+       [](const Args& a) -> Value {
          count(a, 1, 1);
          const int c = whole(a[0]);
          if (c < 0 || c > 255) bad_arguments();
          return std::string(1, static_cast<char>(c));
        }},
-      {"ASC", [](const Args& a) -> Value {
+      {"ASC",
+       [](const Args& a) -> Value {
          count(a, 1, 1);
          const std::string& t = text(a[0]);
          return t.empty() ? 0.0 : double(static_cast<unsigned char>(t[0]));
        }},
-      {"DTOS", [](const Args& a) -> Value {
+      {"DTOS",
+       [](const Args& a) -> Value {
          count(a, 1, 1);
          const values::Date day = date_part(a[0]);
          if (day.empty()) return std::string(8, ' ');
@@ -253,13 +325,41 @@ const std::map<std::string, Function, std::less<>>& functions() {
          std::snprintf(out, sizeof out, "%04d%02d%02d", day.year, day.month, day.day);
          return std::string(out);
        }},
-      {"DTOC", [](const Args& a) -> Value { count(a, 1, 1); return values::date_to_text(date_part(a[0])); }},
-      {"YEAR", [](const Args& a) -> Value { count(a, 1, 1); return double(date_part(a[0]).year); }},
-      {"MONTH", [](const Args& a) -> Value { count(a, 1, 1); return double(date_part(a[0]).month); }},
-      {"DAY", [](const Args& a) -> Value { count(a, 1, 1); return double(date_part(a[0]).day); }},
-      {"DATE", [](const Args& a) -> Value { count(a, 0, 0); return local_now().date; }},
-      {"DATETIME", [](const Args& a) -> Value { count(a, 0, 0); return local_now(); }},
-      {"VARTYPE", [](const Args& a) -> Value { count(a, 1, 1); return std::string(type_letter(a[0])); }},
+      {"DTOC",
+       [](const Args& a) -> Value {
+         count(a, 1, 1);
+         return values::date_to_text(date_part(a[0]));
+       }},
+      {"YEAR",
+       [](const Args& a) -> Value {
+         count(a, 1, 1);
+         return double(date_part(a[0]).year);
+       }},
+      {"MONTH",
+       [](const Args& a) -> Value {
+         count(a, 1, 1);
+         return double(date_part(a[0]).month);
+       }},
+      {"DAY",
+       [](const Args& a) -> Value {
+         count(a, 1, 1);
+         return double(date_part(a[0]).day);
+       }},
+      {"DATE",
+       [](const Args& a) -> Value {
+         count(a, 0, 0);
+         return local_now().date;
+       }},
+      {"DATETIME",
+       [](const Args& a) -> Value {
+         count(a, 0, 0);
+         return local_now();
+       }},
+      {"VARTYPE",
+       [](const Args& a) -> Value {
+         count(a, 1, 1);
+         return std::string(type_letter(a[0]));
+       }},
   };
   return table;
 }
@@ -273,15 +373,18 @@ bool valid_date(int y, int m, int d) {
 }
 
 Value logical_and(const Value& a, const Value& b) {
-  if ((!is_null(a) && !std::holds_alternative<bool>(a)) || (!is_null(b) && !std::holds_alternative<bool>(b))) mismatch();
-  if ((std::holds_alternative<bool>(a) && !std::get<bool>(a)) || (std::holds_alternative<bool>(b) && !std::get<bool>(b)))
+  if ((!is_null(a) && !std::holds_alternative<bool>(a)) || (!is_null(b) && !std::holds_alternative<bool>(b)))
+    mismatch();
+  if ((std::holds_alternative<bool>(a) && !std::get<bool>(a)) ||
+      (std::holds_alternative<bool>(b) && !std::get<bool>(b)))
     return false;
   if (is_null(a) || is_null(b)) return Null{};
   return true;
 }
 
 Value logical_or(const Value& a, const Value& b) {
-  if ((!is_null(a) && !std::holds_alternative<bool>(a)) || (!is_null(b) && !std::holds_alternative<bool>(b))) mismatch();
+  if ((!is_null(a) && !std::holds_alternative<bool>(a)) || (!is_null(b) && !std::holds_alternative<bool>(b)))
+    mismatch();
   if ((std::holds_alternative<bool>(a) && std::get<bool>(a)) || (std::holds_alternative<bool>(b) && std::get<bool>(b)))
     return true;
   if (is_null(a) || is_null(b)) return Null{};
@@ -385,7 +488,8 @@ Value arithmetic(char op, const Value& a, const Value& b) {
 Value call_function(const std::string& fn, const std::vector<Value>& args) {
   const auto& table = functions();
   const auto it = table.find(fn);
-  if (it == table.end()) desktop::raise(expression_error::kNotFile, "File '" + values::lower(fn) + ".prg' does not exist.");
+  if (it == table.end())
+    desktop::raise(expression_error::kNotFile, "File '" + values::lower(fn) + ".prg' does not exist.");
   return it->second(args);
 }
 

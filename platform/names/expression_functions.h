@@ -9,7 +9,7 @@
 namespace names {
 
 namespace expression_error {
-inline constexpr int kNotFile = 1;          // a function that is not in the list
+inline constexpr int kNotFile = 1;  // a function that is not in the list
 inline constexpr int kSyntax = 10;
 inline constexpr int kBadArguments = 11;
 inline constexpr int kNotFound = 12;

@@ -21,9 +21,7 @@ class Registry<R(Args...)> {
   using Procedure = std::function<R(Args...)>;
 
   // Registers (or replaces) the procedure under name.
-  void add(std::string_view name, Procedure procedure) {
-    procedures_[key(name)] = std::move(procedure);
-  }
+  void add(std::string_view name, Procedure procedure) { procedures_[key(name)] = std::move(procedure); }
   void remove(std::string_view name) { procedures_.erase(key(name)); }
   bool contains(std::string_view name) const { return procedures_.count(key(name)) != 0; }
 
@@ -31,8 +29,7 @@ class Registry<R(Args...)> {
   R run(std::string_view name, Args... args) const {
     const auto it = procedures_.find(key(name));
     if (it == procedures_.end())
-      desktop::raise(desktop::error::kFileNotFound,
-                     "Program '" + values::alltrim(name) + "' is not defined.");
+      desktop::raise(desktop::error::kFileNotFound, "Program '" + values::alltrim(name) + "' is not defined.");
     return it->second(std::forward<Args>(args)...);
   }
 

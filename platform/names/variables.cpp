@@ -55,7 +55,8 @@ bool variable_exists(std::string_view name) { return find_variable(name) != null
 
 const Value& variable_value(std::string_view name) {
   if (const Variable* v = find_variable(name)) return v->value;
-  desktop::raise(desktop::error::kVariableNotFound, "Variable '" + values::upper(values::alltrim(name)) + "' is not found.");
+  desktop::raise(desktop::error::kVariableNotFound,
+                 "Variable '" + values::upper(values::alltrim(name)) + "' is not found.");
 }
 
 void assign_variable(std::string_view name, Value value) {

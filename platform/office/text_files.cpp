@@ -54,7 +54,8 @@ Cell field_cell(const std::string& text, bool was_quoted) {
 
 bool write_text(const Sheet& sheet, const std::string& path, char delimiter, std::string& error) {
   int rows = 0, columns = 0;
-  for (const auto& [pos, cell] : sheet.cells()) rows = std::max(rows, pos.first), columns = std::max(columns, pos.second);
+  for (const auto& [pos, cell] : sheet.cells())
+    rows = std::max(rows, pos.first), columns = std::max(columns, pos.second);
   TempBeside temp(path);
   if (!temp.ok(error)) return false;
   {
@@ -97,9 +98,12 @@ bool read_text(const std::string& path, char delimiter, Workbook& out, std::stri
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (in_quotes) {
-      if (c != '"') field += c;
-      else if (i + 1 < text.size() && text[i + 1] == '"') field += '"', ++i;
-      else in_quotes = false;
+      if (c != '"')
+        field += c;
+      else if (i + 1 < text.size() && text[i + 1] == '"')
+        field += '"', ++i;
+      else
+        in_quotes = false;
     } else if (c == '"' && field.empty()) {
       in_quotes = quoted_field = true;
     } else if (c == delimiter) {

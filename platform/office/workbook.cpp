@@ -9,9 +9,7 @@ namespace {
 constexpr std::chrono::sys_days kDayZero{std::chrono::year{1899} / 12 / 30};
 }
 
-bool valid_position(int row, int column) {
-  return row >= 1 && row <= kMaxRows && column >= 1 && column <= kMaxColumns;
-}
+bool valid_position(int row, int column) { return row >= 1 && row <= kMaxRows && column >= 1 && column <= kMaxColumns; }
 
 const Cell* Sheet::find(int row, int column) const {
   auto it = cells_.find({row, column});

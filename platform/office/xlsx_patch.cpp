@@ -58,7 +58,8 @@ class StyleMaker {
       set(xf, "applyNumberFormat", "1");
     }
     const auto index = static_cast<unsigned>(styles_.size());
-    CellStyle made{same_look ? old.format : cell.format, want_date ? kDateNumFmt : 0, date_matters ? want_date : old.date};
+    CellStyle made{same_look ? old.format : cell.format, want_date ? kDateNumFmt : 0,
+                   date_matters ? want_date : old.date};
     styles_.push_back(made);
     set(xfs, "count", std::to_string(styles_.size()));
     changed_ = true;
@@ -110,7 +111,10 @@ pugi::xml_node cell_node(pugi::xml_node data, int row, int column) {
   pugi::xml_node r;
   for (auto n : children(data, "row")) {
     const int at = attribute(n, "r").as_int(0);
-    if (at == row) { r = n; break; }
+    if (at == row) {
+      r = n;
+      break;
+    }
     if (at > row) {
       r = data.insert_child_before(same_prefix(data, "row").c_str(), n);
       break;
@@ -135,7 +139,9 @@ pugi::xml_node cell_node(pugi::xml_node data, int row, int column) {
 void write_value(pugi::xml_node c, const Cell& cell, const pugi::xml_node& data) {
   while (c.first_child()) c.remove_child(c.first_child());
   c.remove_attribute("t");
-  auto add = [&](pugi::xml_node parent, const char* name) { return parent.append_child(same_prefix(data, name).c_str()); };
+  auto add = [&](pugi::xml_node parent, const char* name) {
+    return parent.append_child(same_prefix(data, name).c_str());
+  };
   switch (cell.kind) {
     case CellKind::Empty: break;
     case CellKind::Text: {
@@ -183,8 +189,10 @@ bool patch_sheet(const Sheet& sheet, pugi::xml_document& doc, StyleMaker& styles
     }
     const unsigned s = styles.style_for(attribute(c, "s").as_uint(0), *cell);
     write_value(c, *cell, data);
-    if (s == 0) c.remove_attribute("s");
-    else (c.attribute("s") ? c.attribute("s") : c.append_attribute("s")).set_value(s);
+    if (s == 0)
+      c.remove_attribute("s");
+    else
+      (c.attribute("s") ? c.attribute("s") : c.append_attribute("s")).set_value(s);
   }
   update_dimension(root, data);
   return true;

@@ -16,14 +16,21 @@ bool is_date_format(int id, const std::string& code) {
   int bracket = 0;
   for (std::size_t i = 0; i < code.size(); ++i) {
     const char c = code[i];
-    if (c == '"') quoted = !quoted;
-    else if (quoted) continue;
-    else if (c == '\\') ++i;
-    else if (c == '[') ++bracket;
-    else if (c == ']') bracket = bracket > 0 ? bracket - 1 : 0;
+    if (c == '"')
+      quoted = !quoted;
+    else if (quoted)
+      continue;
+    else if (c == '\\')
+      ++i;
+    else if (c == '[')
+      ++bracket;
+    else if (c == ']')
+      bracket = bracket > 0 ? bracket - 1 : 0;
     else if (bracket == 0) {
-      if (code.compare(i, 7, "General") == 0) i += 6;
-      else if (std::strchr("dmyhsDMYHS", c)) return true;
+      if (code.compare(i, 7, "General") == 0)
+        i += 6;
+      else if (std::strchr("dmyhsDMYHS", c))
+        return true;
     }
   }
   return false;

@@ -35,8 +35,7 @@ pugi::xml_attribute attribute(const pugi::xml_node& node, std::string_view name)
 std::string same_prefix(const pugi::xml_node& node, std::string_view name) {
   const std::string_view full = node.name();
   const auto colon = full.find(':');
-  return (colon == std::string_view::npos ? std::string() : std::string(full.substr(0, colon + 1))) +
-         std::string(name);
+  return (colon == std::string_view::npos ? std::string() : std::string(full.substr(0, colon + 1))) + std::string(name);
 }
 
 bool parse(pugi::xml_document& doc, const std::string& text, const std::string& part, std::string& error) {

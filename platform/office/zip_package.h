@@ -11,7 +11,7 @@ struct zip;
 
 namespace office {
 
-inline constexpr std::size_t kMaxEntryBytes = 64u << 20;   // one unpacked entry
+inline constexpr std::size_t kMaxEntryBytes = 64u << 20;     // one unpacked entry
 inline constexpr std::size_t kMaxPackageBytes = 256u << 20;  // all entries read together
 
 class ZipPackage {

@@ -75,9 +75,7 @@ struct Document::State {
   }
 };
 
-Document::Document() : s_(std::make_unique<State>()) {
-  s_->doc = HPDF_New(on_error, &s_->errors);
-}
+Document::Document() : s_(std::make_unique<State>()) { s_->doc = HPDF_New(on_error, &s_->errors); }
 
 Document::~Document() {
   if (s_->doc) HPDF_Free(s_->doc);
@@ -221,8 +219,7 @@ void Document::set_strikeout(bool on) { s_->text.strikeout = on; }
 
 void Document::show_xy(const std::string& text, double x, double y) { s_->show(text, x, y); }
 
-void Document::show_boxed(const std::string& text, double x, double y, double width, double height,
-                          Align align) {
+void Document::show_boxed(const std::string& text, double x, double y, double width, double height, Align align) {
   if (!s_->page || s_->text.font < 0) return;
   const double text_width = stringwidth(text, s_->text.font, s_->text.size);
   double left = x;

@@ -16,9 +16,9 @@ struct BaseFont {
 
 // Families that reports name, and the base font with the same metrics.
 constexpr BaseFont kBaseFonts[] = {
-    {"Arial", "Helvetica"},           {"MS Sans Serif", "Helvetica"},   {"Microsoft Sans Serif", "Helvetica"},
-    {"MS Shell Dlg", "Helvetica"},    {"Helvetica", "Helvetica"},       {"Times New Roman", "Times-Roman"},
-    {"Times", "Times-Roman"},         {"Courier New", "Courier"},       {"Courier", "Courier"},
+    {"Arial", "Helvetica"},        {"MS Sans Serif", "Helvetica"}, {"Microsoft Sans Serif", "Helvetica"},
+    {"MS Shell Dlg", "Helvetica"}, {"Helvetica", "Helvetica"},     {"Times New Roman", "Times-Roman"},
+    {"Times", "Times-Roman"},      {"Courier New", "Courier"},     {"Courier", "Courier"},
 };
 
 std::optional<std::string> system_truetype_file(const std::string& family) {

@@ -1,11 +1,11 @@
 // X.509 certificates read from PEM or DER files, and PKCS #12 files.
 #pragma once
 
-#include "platform/pki/key.h"
-
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/pki/key.h"
 
 struct x509_st;
 

@@ -1,24 +1,23 @@
 #include "platform/pki/cipher.h"
 
-#include "platform/pki/error.h"
-
 #include <openssl/evp.h>
 
 #include <memory>
 
+#include "platform/pki/error.h"
+
 namespace pki {
 namespace {
 
-std::optional<std::string> run(const EVP_CIPHER* cipher, bool encrypt, bool padding,
-                               std::string_view key, std::string_view iv, std::string_view data) {
+std::optional<std::string> run(const EVP_CIPHER* cipher, bool encrypt, bool padding, std::string_view key,
+                               std::string_view iv, std::string_view data) {
   detail::clear_error();
   if (key.size() != static_cast<std::size_t>(EVP_CIPHER_get_key_length(cipher)) ||
       iv.size() != static_cast<std::size_t>(EVP_CIPHER_get_iv_length(cipher))) {
     detail::fail("wrong key or IV length");
     return std::nullopt;
   }
-  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
-                                                                      &EVP_CIPHER_CTX_free);
+  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
   const auto* k = reinterpret_cast<const unsigned char*>(key.data());
   const auto* v = reinterpret_cast<const unsigned char*>(iv.data());
   if (!ctx || EVP_CipherInit_ex(ctx.get(), cipher, nullptr, k, v, encrypt ? 1 : 0) != 1) {
@@ -42,23 +41,19 @@ std::optional<std::string> run(const EVP_CIPHER* cipher, bool encrypt, bool padd
 
 }  // namespace
 
-std::optional<std::string> des3_cbc_encrypt(std::string_view key, std::string_view iv,
-                                            std::string_view data) {
+std::optional<std::string> des3_cbc_encrypt(std::string_view key, std::string_view iv, std::string_view data) {
   return run(EVP_des_ede3_cbc(), true, false, key, iv, data);
 }
 
-std::optional<std::string> des3_cbc_decrypt(std::string_view key, std::string_view iv,
-                                            std::string_view data) {
+std::optional<std::string> des3_cbc_decrypt(std::string_view key, std::string_view iv, std::string_view data) {
   return run(EVP_des_ede3_cbc(), false, false, key, iv, data);
 }
 
-std::optional<std::string> aes128_cbc_encrypt(std::string_view key, std::string_view iv,
-                                              std::string_view data) {
+std::optional<std::string> aes128_cbc_encrypt(std::string_view key, std::string_view iv, std::string_view data) {
   return run(EVP_aes_128_cbc(), true, true, key, iv, data);
 }
 
-std::optional<std::string> aes128_cbc_decrypt(std::string_view key, std::string_view iv,
-                                              std::string_view cipher) {
+std::optional<std::string> aes128_cbc_decrypt(std::string_view key, std::string_view iv, std::string_view cipher) {
   return run(EVP_aes_128_cbc(), false, true, key, iv, cipher);
 }
 

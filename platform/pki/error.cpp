@@ -11,7 +11,7 @@ thread_local std::string g_last_error;
 // Held for the life of the process.
 OSSL_PROVIDER* g_default = nullptr;
 OSSL_PROVIDER* g_legacy = nullptr;
-}
+}  // namespace
 
 const std::string& last_error() { return g_last_error; }
 

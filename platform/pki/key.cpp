@@ -1,8 +1,5 @@
 #include "platform/pki/key.h"
 
-#include "platform/pki/digest.h"
-#include "platform/pki/error.h"
-
 #include <openssl/bio.h>
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
@@ -14,6 +11,9 @@
 
 #include <fstream>
 #include <iterator>
+
+#include "platform/pki/digest.h"
+#include "platform/pki/error.h"
 
 namespace pki {
 namespace {
@@ -40,8 +40,7 @@ bool is_rsa(const Key& key) { return !key.empty() && EVP_PKEY_is_a(key.get(), "R
 // One EVP_PKEY operation with the given padding; encrypt or decrypt, or sign.
 enum class Op { kEncrypt, kDecrypt, kSign };
 
-std::optional<std::string> apply(const Key& key, Op op, int padding, std::string_view in,
-                                 const char* what) {
+std::optional<std::string> apply(const Key& key, Op op, int padding, std::string_view in, const char* what) {
   detail::clear_error();
   if (!is_rsa(key) || (op != Op::kEncrypt && !key.is_private())) {
     detail::fail(std::string(what) + ": no suitable RSA key");
@@ -60,8 +59,8 @@ std::optional<std::string> apply(const Key& key, Op op, int padding, std::string
   if (op == Op::kSign) {
     unsigned int n = 0;
     data.assign(EVP_MAX_MD_SIZE, '\0');
-    if (ok == 1 && EVP_Digest(in.data(), in.size(), reinterpret_cast<unsigned char*>(data.data()),
-                              &n, EVP_sha1(), nullptr) == 1) {
+    if (ok == 1 &&
+        EVP_Digest(in.data(), in.size(), reinterpret_cast<unsigned char*>(data.data()), &n, EVP_sha1(), nullptr) == 1) {
       data.resize(n);
     } else {
       ok = 0;
@@ -86,8 +85,7 @@ std::optional<std::string> apply(const Key& key, Op op, int padding, std::string
 
 }  // namespace
 
-Key::Key(evp_pkey_st* pkey, bool private_key)
-    : pkey_(pkey, &EVP_PKEY_free), private_(pkey != nullptr && private_key) {
+Key::Key(evp_pkey_st* pkey, bool private_key) : pkey_(pkey, &EVP_PKEY_free), private_(pkey != nullptr && private_key) {
   if (!pkey) pkey_.reset();
 }
 
@@ -118,11 +116,9 @@ EVP_PKEY* decode_key_file(const std::string& path, int selection, const std::str
     return nullptr;
   }
   EVP_PKEY* pkey = nullptr;
-  OSSL_DECODER_CTX* ctx =
-      OSSL_DECODER_CTX_new_for_pkey(&pkey, nullptr, nullptr, "RSA", selection, nullptr, nullptr);
+  OSSL_DECODER_CTX* ctx = OSSL_DECODER_CTX_new_for_pkey(&pkey, nullptr, nullptr, "RSA", selection, nullptr, nullptr);
   if (ctx && !password.empty()) {
-    OSSL_DECODER_CTX_set_passphrase(ctx, reinterpret_cast<const unsigned char*>(password.data()),
-                                    password.size());
+    OSSL_DECODER_CTX_set_passphrase(ctx, reinterpret_cast<const unsigned char*>(password.data()), password.size());
   }
   const auto* data = reinterpret_cast<const unsigned char*>(text->data());
   std::size_t length = text->size();

@@ -130,8 +130,8 @@ short QV_DB_BindColBlob(short hstmt, short column, const std::string& file, int 
   const std::filesystem::path path(name);
   if (name.empty() || path.has_parent_path() || name == "." || name == "..") {
     return with_statement(hstmt, [&](Statement&, Connection& c) {
-      return refuse(c, "A blob column is written to a file in the blob directory: \"" + name +
-                           "\" is not a plain file name.");
+      return refuse(
+          c, "A blob column is written to a file in the blob directory: \"" + name + "\" is not a plain file name.");
     });
   }
   return bind_column(hstmt, column, {CType::file, 0, name}, reserved == 0 && reserved2 == 0 && reserved3 == 0);
@@ -169,14 +169,14 @@ short QV_DB_BindParmDate(short hstmt, short parameter_number, short io_type, sho
                         reserved == 0 && reserved2 == 0);
 }
 
-short QV_DB_BindParmDateTime(short hstmt, short parameter_number, short io_type, short sql_type,
-                             short decimal_digits, int reserved, int reserved2) {
+short QV_DB_BindParmDateTime(short hstmt, short parameter_number, short io_type, short sql_type, short decimal_digits,
+                             int reserved, int reserved2) {
   return bind_parameter(hstmt, parameter_number, parameter(CType::timestamp, io_type, sql_type, 0, decimal_digits),
                         reserved == 0 && reserved2 == 0);
 }
 
-short QV_DB_BindParmChar(short hstmt, short parameter_number, short io_type, short c_type, short sql_type,
-                         int reserved, short length, int reserved2) {
+short QV_DB_BindParmChar(short hstmt, short parameter_number, short io_type, short c_type, short sql_type, int reserved,
+                         short length, int reserved2) {
   return bind_text_parameter(hstmt, parameter_number, io_type, c_type, sql_type, length,
                              reserved == 0 && reserved2 == 0);
 }
@@ -187,8 +187,7 @@ short QV_DB_BindParmCharEx(short hstmt, short parameter_number, short io_type, s
                              reserved == 0 && reserved2 == 0);
 }
 
-short QV_DB_BindParmBlob(short hstmt, short parameter_number, short io_type, short sql_type, int reserved,
-                         int length) {
+short QV_DB_BindParmBlob(short hstmt, short parameter_number, short io_type, short sql_type, int reserved, int length) {
   return bind_parameter(hstmt, parameter_number, parameter(CType::bytes, io_type, sql_type, 0, 0, length),
                         reserved == 0);
 }

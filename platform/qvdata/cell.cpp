@@ -22,7 +22,8 @@ std::string date_text(const DateValue& d) {
 }
 
 std::string timestamp_text(const TimestampValue& t) {
-  std::string text = date_text(t.date) + " " + digits(t.hour, 2) + ":" + digits(t.minute, 2) + ":" + digits(t.second, 2);
+  std::string text =
+      date_text(t.date) + " " + digits(t.hour, 2) + ":" + digits(t.minute, 2) + ":" + digits(t.second, 2);
   if (t.fraction != 0) {
     std::string f = digits(static_cast<long long>(t.fraction), 9);
     while (f.back() == '0') f.pop_back();
@@ -38,9 +39,7 @@ std::string real_text(double n) {
 }
 
 // The number a text holds, blanks around it allowed; nothing else.
-bool text_number(std::string_view text, double& out) {
-  return values::plain_text_number(values::alltrim(text), out);
-}
+bool text_number(std::string_view text, double& out) { return values::plain_text_number(values::alltrim(text), out); }
 
 // Exactly n digits at text[at].
 bool number_at(std::string_view text, std::size_t at, std::size_t n, int& out) {
@@ -54,8 +53,8 @@ bool number_at(std::string_view text, std::size_t at, std::size_t n, int& out) {
 }
 
 bool date_at_start(std::string_view text, DateValue& out) {
-  return number_at(text, 0, 4, out.year) && text.size() >= 10 && text[4] == '-' &&
-         number_at(text, 5, 2, out.month) && text[7] == '-' && number_at(text, 8, 2, out.day) && valid_date(out);
+  return number_at(text, 0, 4, out.year) && text.size() >= 10 && text[4] == '-' && number_at(text, 5, 2, out.month) &&
+         text[7] == '-' && number_at(text, 8, 2, out.day) && valid_date(out);
 }
 
 ConversionError not_a_number() { return {"22018", "The value is not a number."}; }
@@ -110,9 +109,7 @@ bool cell_real(const Cell& cell, double& out, ConversionError& why) {
       if (text_number(cell.text, out)) return true;
       why = not_a_number();
       return false;
-    default:
-      why = {"07006", "A date, date-time or binary value cannot be read as a number."};
-      return false;
+    default: why = {"07006", "A date, date-time or binary value cannot be read as a number."}; return false;
   }
 }
 
@@ -184,11 +181,20 @@ bool utf8_to_utf16(std::string_view text, std::u16string& out) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     char32_t cp = 0;
     std::size_t n = 0;
-    if (c < 0x80) { cp = c; n = 1; }
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; n = 2; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; n = 3; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; n = 4; }
-    else return false;
+    if (c < 0x80) {
+      cp = c;
+      n = 1;
+    } else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F;
+      n = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F;
+      n = 3;
+    } else if ((c & 0xF8) == 0xF0) {
+      cp = c & 0x07;
+      n = 4;
+    } else
+      return false;
     if (i + n > text.size()) return false;
     for (std::size_t k = 1; k < n; ++k) {
       const unsigned char cc = static_cast<unsigned char>(text[i + k]);

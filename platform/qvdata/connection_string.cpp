@@ -10,8 +10,7 @@ namespace {
 bool plain_keyword(std::string_view key) {
   if (key.empty()) return false;
   for (const char c : key)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != ' ' && c != '-' && c != '.')
-      return false;
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != ' ' && c != '-' && c != '.') return false;
   return key.front() != ' ' && key.back() != ' ';
 }
 
@@ -30,7 +29,7 @@ std::vector<std::pair<std::string, std::string>> parse_pairs(std::string_view te
     const std::size_t semi = text.find(';', i);
     if (eq == std::string_view::npos || (semi != std::string_view::npos && semi < eq)) {
       if (semi == std::string_view::npos) break;  // a trailing word without a value
-      i = semi + 1;                                // an empty or valueless segment
+      i = semi + 1;                               // an empty or valueless segment
       continue;
     }
     std::string key(trim(text.substr(i, eq - i)));
@@ -100,8 +99,8 @@ std::string odbc_value(std::string_view value) {
 std::string build_connection_string(const DatastoreSettings& s) {
   std::string out;
   // Room for every value with each character doubled, so that the buffer never moves.
-  out.reserve(64 + 2 * (s.file_dsn.size() + s.dsn.size() + s.driver.size() + s.user.size() +
-                        s.password.size() + s.conn_data.size()));
+  out.reserve(64 + 2 * (s.file_dsn.size() + s.dsn.size() + s.driver.size() + s.user.size() + s.password.size() +
+                        s.conn_data.size()));
   const auto use = [&](ConnectBy by) { return s.by == ConnectBy::any || s.by == by; };
   if (!s.file_dsn.empty() && use(ConnectBy::file_data_source)) append(out, "FILEDSN", s.file_dsn);
   if (!s.dsn.empty() && use(ConnectBy::data_source)) append(out, "DSN", s.dsn);

@@ -15,7 +15,7 @@ struct DatastoreSettings {
   std::string driver;
   std::string user;
   std::string password;
-  std::string conn_data;  // extra "keyword=value" pairs separated by semicolons
+  std::string conn_data;          // extra "keyword=value" pairs separated by semicolons
   ConnectBy by = ConnectBy::any;  // any: every name that is set, file data source first
 };
 

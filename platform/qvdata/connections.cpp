@@ -99,8 +99,8 @@ short QV_DB_GetSvrDateTime(short hconn, std::string& buffer) {
     const auto now = c.session->server_time(diags);
     if (!now) return fail(c, std::move(diags));
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", now->date.year, now->date.month,
-                  now->date.day, now->hour, now->minute, now->second);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", now->date.year, now->date.month, now->date.day,
+                  now->hour, now->minute, now->second);
     fill(buffer, static_cast<short>(std::min<std::size_t>(buffer.size(), 0x7fff)), text);
     return succeed(c);
   });

@@ -45,8 +45,9 @@ bool driver_reads_braces(std::string_view driver) { return values::upper(driver)
 std::optional<std::string> unquotable_setting(const DatastoreSettings& s, std::string_view driver) {
   if (driver_reads_braces(driver)) return std::nullopt;
   const auto refused = [&](const std::string& name) {
-    return "The connection setting " + name + " holds \";\", \"{\", \"}\", \"=\" or blanks at its ends, which the driver " +
-           std::string(driver) + " cannot take safely; the connection is not made.";
+    return "The connection setting " + name +
+           " holds \";\", \"{\", \"}\", \"=\" or blanks at its ends, which the driver " + std::string(driver) +
+           " cannot take safely; the connection is not made.";
   };
   const std::pair<const char*, const std::string*> named[] = {
       {"DSN", &s.dsn}, {"FILEDSN", &s.file_dsn}, {"UID", &s.user}, {"PWD", &s.password}};

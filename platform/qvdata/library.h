@@ -20,40 +20,40 @@ struct Datastore {
   short prompt = 0;
   short isolation = 0;
   short transaction_integrity = 0;
-  short server = 0;         // the DBMS kind declared for it; 0 asks the driver
-  int window = 0;           // the window a driver's login prompt would belong to
-  short handle = -1;        // its connection, once made
+  short server = 0;   // the DBMS kind declared for it; 0 asks the driver
+  int window = 0;     // the window a driver's login prompt would belong to
+  short handle = -1;  // its connection, once made
 };
 
 struct Connection {
   std::string datastore;
   std::unique_ptr<Session> session;
   bool open = false;
-  bool fast_forward = false;     // its statements get forward-only, read-only cursors
-  std::string exec_at_connect;   // run each time it opens
-  Diags errors;                  // of the last failed call
+  bool fast_forward = false;    // its statements get forward-only, read-only cursors
+  std::string exec_at_connect;  // run each time it opens
+  Diags errors;                 // of the last failed call
   std::size_t next_error = 0;
 };
 
 struct Statement {
   short connection = -1;
-  std::string name;               // empty for a statement without a name
+  std::string name;  // empty for a statement without a name
   std::string sql;
   CursorOptions cursor;
-  bool closable = false;          // its cursor closes when a fetch finds no more rows
-  short fetch_size = 1;           // rows read from the driver at a time
+  bool closable = false;  // its cursor closes when a fetch finds no more rows
+  short fetch_size = 1;   // rows read from the driver at a time
   short fetch_set_size = 1;
   std::map<short, ColumnRequest> columns;  // bound columns, by number
   Parameters params;                       // bound parameters, by number
 
   std::unique_ptr<StatementDriver> driver;  // made by the first prepare or execution
-  bool prepared = false;          // executions run the prepared text
+  bool prepared = false;                    // executions run the prepared text
   bool executed = false;
-  bool result = false;            // an open result that rows can be fetched from
-  bool exhausted = false;         // the driver has given its last row
-  Diags pending;                  // a failure met while reading ahead, for the fetch that reaches it
+  bool result = false;                  // an open result that rows can be fetched from
+  bool exhausted = false;               // the driver has given its last row
+  Diags pending;                        // a failure met while reading ahead, for the fetch that reaches it
   std::deque<std::vector<Cell>> ahead;  // rows read ahead
-  std::vector<Cell> row;          // the current row
+  std::vector<Cell> row;                // the current row
   bool on_row = false;
   long rows_fetched = 0;
 };

@@ -84,8 +84,8 @@ bool OdbcSession::connect(const ConnectOptions& options, Diags& diags) {
 }
 
 bool OdbcSession::login(std::string text, Diags& diags) {
-  const SQLRETURN rc = SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr,
-                                        0, nullptr, SQL_DRIVER_NOPROMPT);
+  const SQLRETURN rc = SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, nullptr, 0,
+                                        nullptr, SQL_DRIVER_NOPROMPT);
   scrub(text);  // it may hold the password
   if (!SQL_SUCCEEDED(rc)) {
     collect(SQL_HANDLE_DBC, dbc_, diags);
@@ -203,14 +203,11 @@ bool OdbcSession::take_lock(const std::string& resource, Diags& diags) {
   sqlite::FileLock lock;
   std::string why;
   switch (lock.take(sqlite::lock_file(file.text, resource), why)) {
-    case sqlite::FileLock::Result::taken:
-      locks_.emplace(resource, std::move(lock));
-      return true;
+    case sqlite::FileLock::Result::taken: locks_.emplace(resource, std::move(lock)); return true;
     case sqlite::FileLock::Result::busy:
       diags.push_back({sqlite::kInUseMessage, "42000", sqlite::kRaisedError});
       return false;
-    case sqlite::FileLock::Result::failed:
-      break;
+    case sqlite::FileLock::Result::failed: break;
   }
   diags.push_back({why, "HY000", 0});
   return false;
@@ -232,7 +229,7 @@ bool OdbcSession::run(const std::string& sql, Diags& diags) {
 }
 
 std::optional<std::vector<Cell>> OdbcSession::first_row(const std::string& sql,
-                                                         const std::vector<ColumnRequest>& columns, Diags& diags) {
+                                                        const std::vector<ColumnRequest>& columns, Diags& diags) {
   auto statement = new_statement({}, diags);
   if (!statement) return std::nullopt;
   Parameters none;
@@ -246,8 +243,7 @@ std::optional<std::vector<Cell>> OdbcSession::first_row(const std::string& sql,
     case FetchOutcome::no_data:
       diags.push_back({"The query \"" + sql + "\" gave no row.", "HY000", 0});
       return std::nullopt;
-    case FetchOutcome::error:
-      break;
+    case FetchOutcome::error: break;
   }
   return std::nullopt;
 }

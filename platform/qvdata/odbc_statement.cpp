@@ -127,8 +127,8 @@ bool OdbcStatement::prepare(const std::string& sql, Diags& diags) {
     if ((lock_ = sqlite::lock_resource(sql))) return true;
     const std::vector<std::string> parts = sqlite::translate(sql);
     if (parts.size() != 1) {
-      diags.push_back({"On SQLite this statement runs as several and cannot be prepared; execute it at once.",
-                       "HY000", 0});
+      diags.push_back(
+          {"On SQLite this statement runs as several and cannot be prepared; execute it at once.", "HY000", 0});
       return false;
     }
     std::string text = parts.front();
@@ -192,7 +192,8 @@ bool OdbcStatement::bind(Parameters& params, Diags& diags) {
         std::u16string units;
         if (!v.null) utf8_to_utf16(v.text, units);  // the writers take well-formed UTF-8 only
         value_length = units.size();
-        const std::size_t room = std::max<std::size_t>(units.size(), static_cast<std::size_t>(std::max(0L, p.buffer_length)));
+        const std::size_t room =
+            std::max<std::size_t>(units.size(), static_cast<std::size_t>(std::max(0L, p.buffer_length)));
         b.data.assign((room + 1) * sizeof(SQLWCHAR), '\0');
         std::memcpy(b.data.data(), units.data(), units.size() * sizeof(SQLWCHAR));
         b.indicator = static_cast<SQLLEN>(units.size() * sizeof(SQLWCHAR));
@@ -203,7 +204,8 @@ bool OdbcStatement::bind(Parameters& params, Diags& diags) {
       case CType::natural:
       case CType::file: {
         value_length = v.null ? 0 : v.text.size();
-        const std::size_t room = std::max<std::size_t>(value_length, static_cast<std::size_t>(std::max(0L, p.buffer_length)));
+        const std::size_t room =
+            std::max<std::size_t>(value_length, static_cast<std::size_t>(std::max(0L, p.buffer_length)));
         b.data.assign(room + 1, '\0');
         if (!v.null) std::memcpy(b.data.data(), v.text.data(), value_length);
         b.indicator = static_cast<SQLLEN>(value_length);
@@ -216,8 +218,7 @@ bool OdbcStatement::bind(Parameters& params, Diags& diags) {
     const SQLULEN size = p.column_size ? p.column_size : default_size(p, value_length);
     const SQLRETURN rc = SQLBindParameter(stmt_, static_cast<SQLUSMALLINT>(number), static_cast<SQLSMALLINT>(p.io_type),
                                           c_type_of(p.type), long_type(p.sql_type, size), size, p.decimal_digits,
-                                          b.data.data(),
-                                          static_cast<SQLLEN>(b.data.size()), &b.indicator);
+                                          b.data.data(), static_cast<SQLLEN>(b.data.size()), &b.indicator);
     if (!SQL_SUCCEEDED(rc)) return failed(diags);
   }
   return true;
@@ -270,8 +271,8 @@ bool OdbcStatement::describe(Diags& diags) {
   for (SQLSMALLINT i = 1; i <= count; ++i) {
     SQLSMALLINT type = SQL_UNKNOWN_TYPE, digits = 0, nullable = 0;
     SQLULEN size = 0;
-    if (!SQL_SUCCEEDED(SQLDescribeCol(stmt_, static_cast<SQLUSMALLINT>(i), nullptr, 0, nullptr, &type, &size, &digits,
-                                      &nullable)))
+    if (!SQL_SUCCEEDED(
+            SQLDescribeCol(stmt_, static_cast<SQLUSMALLINT>(i), nullptr, 0, nullptr, &type, &size, &digits, &nullable)))
       return failed(diags);
     sql_types_.push_back(type);
   }
@@ -345,7 +346,8 @@ bool OdbcStatement::read_cell(SQLUSMALLINT column, const ColumnRequest& request,
     case CType::file: {
       std::FILE* out = std::fopen(request.file.c_str(), "wb");
       if (!out) {
-        diags.push_back({"The file " + request.file + " could not be written: " + std::strerror(errno) + ".", "HY000", 0});
+        diags.push_back(
+            {"The file " + request.file + " could not be written: " + std::strerror(errno) + ".", "HY000", 0});
         return false;
       }
       std::string ignored;
@@ -354,7 +356,8 @@ bool OdbcStatement::read_cell(SQLUSMALLINT column, const ColumnRequest& request,
       const bool closed = std::fclose(out) == 0;
       if (!ok) return false;
       if (!closed) {
-        diags.push_back({"The file " + request.file + " could not be written: " + std::strerror(errno) + ".", "HY000", 0});
+        diags.push_back(
+            {"The file " + request.file + " could not be written: " + std::strerror(errno) + ".", "HY000", 0});
         return false;
       }
       if (cell.null) {
@@ -407,7 +410,8 @@ bool OdbcStatement::read_chunks(SQLUSMALLINT column, SQLSMALLINT c_type, std::si
   null = false;
   for (bool first = true;; first = false) {
     SQLLEN indicator = 0;
-    const SQLRETURN rc = SQLGetData(stmt_, column, c_type, buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
+    const SQLRETURN rc =
+        SQLGetData(stmt_, column, c_type, buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
     if (rc == SQL_NO_DATA) return true;  // the previous part was the last
     if (!SQL_SUCCEEDED(rc)) return failed(diags);
     if (indicator == SQL_NULL_DATA) {

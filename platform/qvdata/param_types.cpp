@@ -55,8 +55,8 @@ bool convert_for(const Parameter& p, const Cell& value, Cell& out, ConversionErr
     case CType::date:
     case CType::timestamp: {
       TimestampValue t;
-      const bool ok = is_text && (p.type == CType::date ? parse_date(value.text, t.date)
-                                                        : parse_timestamp(value.text, t));
+      const bool ok =
+          is_text && (p.type == CType::date ? parse_date(value.text, t.date) : parse_timestamp(value.text, t));
       if (!ok) {
         why = {"22007", p.type == CType::date ? "A date parameter takes a valid date as \"yyyy-mm-dd\"."
                                               : "A date-time parameter takes a valid \"yyyy-mm-dd hh:mm:ss\"."};

@@ -178,8 +178,8 @@ short QV_DB_ExecImm(short hconn, const std::string&, const std::string& sql) {
   return succeed(*c);
 }
 
-short QV_DB_GetFirstConnError(short hconn, short message_length, std::string& message,
-                              short state_length, std::string& state, int& native) {
+short QV_DB_GetFirstConnError(short hconn, short message_length, std::string& message, short state_length,
+                              std::string& state, int& native) {
   Connection* c = lib().connection(hconn);
   if (!c) return st::kBadHandle;
   if (c->errors.empty()) return st::kNoMoreErrors;

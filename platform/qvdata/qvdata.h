@@ -14,15 +14,15 @@
 
 namespace qvdata::status {
 inline constexpr short kOk = 0;
-inline constexpr short kError = -1;           // the call failed; the connection's errors say why
-inline constexpr short kNotStarted = -2;      // QV_DB_Init has not run
+inline constexpr short kError = -1;       // the call failed; the connection's errors say why
+inline constexpr short kNotStarted = -2;  // QV_DB_Init has not run
 inline constexpr short kNoSuchDatastore = -3;
 inline constexpr short kBadHandle = -4;
 inline constexpr short kBadArgument = -5;
 inline constexpr short kNoMoreErrors = 100;
-inline constexpr short kNoData = 100;         // a fetch found no more rows
-inline constexpr short kYes = 1;              // the answer of the functions that answer yes
-inline constexpr short kNotNull = 1;          // QV_DB_ColIsNull: the column holds a value
+inline constexpr short kNoData = 100;  // a fetch found no more rows
+inline constexpr short kYes = 1;       // the answer of the functions that answer yes
+inline constexpr short kNotNull = 1;   // QV_DB_ColIsNull: the column holds a value
 }  // namespace qvdata::status
 
 // DBMS kinds written by QV_DB_GetDBMS.
@@ -70,8 +70,8 @@ short QV_DB_ExecImm(short hconn, const std::string& statement, const std::string
 // message_length characters of message, the SQL state likewise, the native number into
 // native. Characters of the buffers beyond what is written keep their value; a buffer
 // is never written past its length. Status kNoMoreErrors when there is none.
-short QV_DB_GetFirstConnError(short hconn, short message_length, std::string& message,
-                              short state_length, std::string& state, int& native);
+short QV_DB_GetFirstConnError(short hconn, short message_length, std::string& message, short state_length,
+                              std::string& state, int& native);
 
 // Writes the kind of DBMS behind an open connection (qvdata::dbms): the kind declared by
 // QV_DB_ConnSetServer, else the one the driver names. The one function that answers

@@ -57,8 +57,8 @@ short QV_DB_BindParmLong(short hstmt, short parameter, short io_type, short sql_
                          short decimal_digits, int reserved, int reserved2);
 // (statement, parameter, io type, C type as ODBC numbers it: 0 or 8 double, 7 single
 // precision; SQL type, column size, decimal digits, reserved 0, reserved 0)
-short QV_DB_BindParmDouble(short hstmt, short parameter, short io_type, short c_type, short sql_type,
-                           short column_size, short decimal_digits, int reserved, int reserved2);
+short QV_DB_BindParmDouble(short hstmt, short parameter, short io_type, short c_type, short sql_type, short column_size,
+                           short decimal_digits, int reserved, int reserved2);
 // (statement, parameter, io type, SQL type, decimal digits (ignored for a date), reserved 0, reserved 0)
 short QV_DB_BindParmDate(short hstmt, short parameter, short io_type, short sql_type, short decimal_digits,
                          int reserved, int reserved2);

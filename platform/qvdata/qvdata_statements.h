@@ -21,12 +21,12 @@
 // name, blanks around it ignored, is unique on its connection (any case); an empty name
 // declares a statement that only its handle finds. An empty cursor name lets the driver
 // choose.
-short QV_DB_Declare_Stmt(short hconn, const std::string& name, const std::string& sql,
-                         const std::string& cursor_name, short& hstmt);
+short QV_DB_Declare_Stmt(short hconn, const std::string& name, const std::string& sql, const std::string& cursor_name,
+                         short& hstmt);
 // (connection, statement name, SQL text, cursor name, cursor type as ODBC numbers it:
 // 0 forward-only, 1 keyset-driven, 2 dynamic, 3 static; statement handle written back)
-short QV_DB_Declare_StmtEx(short hconn, const std::string& name, const std::string& sql,
-                           const std::string& cursor_name, short cursor_type, short& hstmt);
+short QV_DB_Declare_StmtEx(short hconn, const std::string& name, const std::string& sql, const std::string& cursor_name,
+                           short cursor_type, short& hstmt);
 // (statement) prepares its text; from then on every execution runs the prepared text
 short QV_DB_StmtPrepare(short hstmt);
 // (statement, cursor name; empty lets the driver choose)

@@ -43,19 +43,19 @@ struct ColumnRequest {
 
 // One bound parameter: its binding and its current value.
 struct Parameter {
-  short io_type = 1;              // ODBC's SQL_PARAM_INPUT 1, INPUT_OUTPUT 2, OUTPUT 4
+  short io_type = 1;  // ODBC's SQL_PARAM_INPUT 1, INPUT_OUTPUT 2, OUTPUT 4
   CType type = CType::text;
   short sql_type = 0;             // ODBC's SQL type of the parameter
   unsigned long column_size = 0;  // 0: from the type and the value
   short decimal_digits = 0;
-  long buffer_length = 0;         // text, wide text, bytes: the most bytes or characters; 0 no limit
-  Cell value;                     // null until set
+  long buffer_length = 0;  // text, wide text, bytes: the most bytes or characters; 0 no limit
+  Cell value;              // null until set
 };
 using Parameters = std::map<short, Parameter>;  // by parameter number
 
 struct CursorOptions {
-  std::string name;       // empty: the driver names it
-  short type = 0;         // ODBC's SQL_CURSOR_FORWARD_ONLY 0, KEYSET_DRIVEN 1, DYNAMIC 2, STATIC 3
+  std::string name;  // empty: the driver names it
+  short type = 0;    // ODBC's SQL_CURSOR_FORWARD_ONLY 0, KEYSET_DRIVEN 1, DYNAMIC 2, STATIC 3
   bool updatable = false;
 };
 

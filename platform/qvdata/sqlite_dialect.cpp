@@ -15,7 +15,9 @@ struct Token {
   bool identifier;
 };
 
-bool word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '@' || c == '#' || c == '$'; }
+bool word_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '@' || c == '#' || c == '$';
+}
 
 std::vector<Token> tokenize(const std::string& sql) {
   std::vector<Token> tokens;
@@ -33,7 +35,8 @@ std::vector<Token> tokenize(const std::string& sql) {
       i = stop;
     } else if (c == '\'') {
       std::size_t j = i + 1;
-      while (j < sql.size() && !(sql[j] == '\'' && (j + 1 >= sql.size() || sql[j + 1] != '\''))) j += sql[j] == '\'' ? 2 : 1;
+      while (j < sql.size() && !(sql[j] == '\'' && (j + 1 >= sql.size() || sql[j + 1] != '\'')))
+        j += sql[j] == '\'' ? 2 : 1;
       tokens.push_back({i, std::min(j + 1, sql.size()), "", false});
       i = j + 1;
     } else if (word_char(c)) {
@@ -57,8 +60,12 @@ class Statement {
     return i < tokens_.size() && sql_[tokens_[i].begin] != '[' && sql_[tokens_[i].begin] != '"' &&
            values::iequals(tokens_[i].name, word);
   }
-  bool identifier(std::size_t i) const { return i < tokens_.size() && tokens_[i].identifier && !tokens_[i].name.empty(); }
-  bool punct(std::size_t i, char c) const { return i < tokens_.size() && !tokens_[i].identifier && sql_[tokens_[i].begin] == c; }
+  bool identifier(std::size_t i) const {
+    return i < tokens_.size() && tokens_[i].identifier && !tokens_[i].name.empty();
+  }
+  bool punct(std::size_t i, char c) const {
+    return i < tokens_.size() && !tokens_[i].identifier && sql_[tokens_[i].begin] == c;
+  }
   const std::string& name(std::size_t i) const { return tokens_[i].name; }
   std::size_t size() const { return tokens_.size(); }
   std::string from(std::size_t i) const { return sql_.substr(tokens_[i].begin); }
@@ -178,8 +185,8 @@ std::vector<std::string> translate(const std::string& sql) {
     if (plain && s.identifier(2) && s.keyword(3, "ON") && s.identifier(4))
       return {"DROP INDEX " + bracket(s.name(4) + "." + s.name(2))};
   }
-  if (s.keyword(0, "ALTER") && s.keyword(1, "TABLE") && s.identifier(2) && s.keyword(3, "ADD") &&
-      s.size() > 4 && !s.keyword(4, "COLUMN") && !s.keyword(4, "CONSTRAINT") && !s.keyword(4, "PRIMARY")) {
+  if (s.keyword(0, "ALTER") && s.keyword(1, "TABLE") && s.identifier(2) && s.keyword(3, "ADD") && s.size() > 4 &&
+      !s.keyword(4, "COLUMN") && !s.keyword(4, "CONSTRAINT") && !s.keyword(4, "PRIMARY")) {
     std::vector<std::string> statements;
     for (const std::string& definition : split_definitions(s.from(4)))
       statements.push_back("ALTER TABLE " + s.text(2) + " ADD COLUMN " + definition);
@@ -191,8 +198,7 @@ std::vector<std::string> translate(const std::string& sql) {
 int native_error(const std::string& sql, const std::string& message, int sqlite_native) {
   const Kind kind = kind_of(Statement(sql));
   const std::string m = values::lower(message);
-  if (holds(m, "database is locked") || holds(m, "database table is locked") ||
-      holds(m, "database schema is locked"))
+  if (holds(m, "database is locked") || holds(m, "database table is locked") || holds(m, "database schema is locked"))
     return kLockTimeout;
   if (holds(m, "unique constraint failed") || holds(m, "is not unique") || holds(m, "must be unique"))
     return kDuplicateKey;

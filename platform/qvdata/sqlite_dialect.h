@@ -12,14 +12,14 @@
 namespace qvdata::sqlite {
 
 // SQL Server's native numbers for the conditions that SQLite reports in words.
-inline constexpr int kCannotDrop = 3701;         // dropping a table or index that does not exist
-inline constexpr int kNoTableToAlter = 4902;     // altering a table that does not exist
-inline constexpr int kColumnExists = 2705;       // adding a column that the table has already
+inline constexpr int kCannotDrop = 3701;      // dropping a table or index that does not exist
+inline constexpr int kNoTableToAlter = 4902;  // altering a table that does not exist
+inline constexpr int kColumnExists = 2705;    // adding a column that the table has already
 inline constexpr int kTableExists = 2714;
 inline constexpr int kIndexExists = 1913;
 inline constexpr int kDuplicateKey = 2627;
 inline constexpr int kLockTimeout = 1222;
-inline constexpr int kRaisedError = 50000;       // RAISERROR with a message text
+inline constexpr int kRaisedError = 50000;  // RAISERROR with a message text
 
 // The message of the application lock when another session holds it.
 inline constexpr const char* kInUseMessage = "The database is in use by another run.";

@@ -95,8 +95,10 @@ void read_ahead(Statement& s) {
       s.ahead.push_back(std::move(row));
       continue;
     }
-    if (outcome == FetchOutcome::no_data) s.exhausted = true;
-    else s.pending = std::move(diags);
+    if (outcome == FetchOutcome::no_data)
+      s.exhausted = true;
+    else
+      s.pending = std::move(diags);
     break;
   }
 }
@@ -130,13 +132,13 @@ short no_result(Connection& c) { return fail(c, "The statement has no open resul
 
 }  // namespace
 
-short QV_DB_Declare_Stmt(short hconn, const std::string& name, const std::string& sql,
-                         const std::string& cursor_name, short& hstmt) {
+short QV_DB_Declare_Stmt(short hconn, const std::string& name, const std::string& sql, const std::string& cursor_name,
+                         short& hstmt) {
   return declare(hconn, name, sql, cursor_name, 0, hstmt);
 }
 
-short QV_DB_Declare_StmtEx(short hconn, const std::string& name, const std::string& sql,
-                           const std::string& cursor_name, short cursor_type, short& hstmt) {
+short QV_DB_Declare_StmtEx(short hconn, const std::string& name, const std::string& sql, const std::string& cursor_name,
+                           short cursor_type, short& hstmt) {
   return declare(hconn, name, sql, cursor_name, cursor_type, hstmt);
 }
 
@@ -248,11 +250,8 @@ short QV_DB_StmtFetchFirst(short hstmt) {
         s.on_row = true;
         s.rows_fetched = 1;
         return succeed(c);
-      case FetchOutcome::no_data:
-        s.exhausted = true;
-        return end_of_rows(s, c);
-      case FetchOutcome::error:
-        break;
+      case FetchOutcome::no_data: s.exhausted = true; return end_of_rows(s, c);
+      case FetchOutcome::error: break;
     }
     s.on_row = false;
     return fail(c, std::move(diags));

@@ -60,10 +60,12 @@ auto text_reader(std::string& buffer, int& indicator, Count count) {
     if (count == Count::characters) {
       const std::size_t room = qvdata::utf8_characters(buffer);
       const std::size_t taken = qvdata::utf8_character_prefix(text, room);
-      const std::size_t replaced = qvdata::utf8_character_prefix(buffer, qvdata::utf8_characters(text.substr(0, taken)));
+      const std::size_t replaced =
+          qvdata::utf8_character_prefix(buffer, qvdata::utf8_characters(text.substr(0, taken)));
       buffer.replace(0, replaced, text, 0, taken);
       const bool whole_text = cell.kind == CellKind::text && static_cast<long long>(text.size()) == cell.length;
-      indicator = as_indicator(held && !whole_text ? cell.length : static_cast<long long>(qvdata::utf8_characters(text)));
+      indicator =
+          as_indicator(held && !whole_text ? cell.length : static_cast<long long>(qvdata::utf8_characters(text)));
       return succeed(c);
     }
     const std::size_t n = qvdata::utf8_prefix(text, std::min(buffer.size(), text.size()));
@@ -131,8 +133,8 @@ short set(short hstmt, short number, CType writer_type, const Cell& value, short
   });
 }
 
-short set_text(short hstmt, short number, CType writer_type, const std::string& text, int length,
-               short null_indicator, Count count) {
+short set_text(short hstmt, short number, CType writer_type, const std::string& text, int length, short null_indicator,
+               Count count) {
   if (length < 0 && length != kNts) {
     return with_statement(hstmt, [](Statement&, Connection& c) {
       return refuse(c, "The length of a text is 0 or more, or -3 for all of it.");
@@ -146,9 +148,12 @@ short set_text(short hstmt, short number, CType writer_type, const std::string& 
       const auto bound = s->params.find(number);
       blob = bound != s->params.end() && (bound->second.type == CType::bytes || bound->second.type == CType::file);
     }
-    if (blob) n = std::min(text.size(), wanted);  // a blob's length is in bytes
-    else if (count == Count::characters) n = qvdata::utf8_character_prefix(text, wanted);
-    else n = qvdata::utf8_prefix(text, std::min(text.size(), wanted));
+    if (blob)
+      n = std::min(text.size(), wanted);  // a blob's length is in bytes
+    else if (count == Count::characters)
+      n = qvdata::utf8_character_prefix(text, wanted);
+    else
+      n = qvdata::utf8_prefix(text, std::min(text.size(), wanted));
   }
   return set(hstmt, number, writer_type, Cell::of_text(text.substr(0, n)), null_indicator);
 }

@@ -31,27 +31,26 @@ class Library {
  public:
   virtual ~Library() = default;
   virtual int QvPrInit(int* hdc, int soutput, int* qvxpage, int* qvypage, int inifile, const std::string& qvd,
-                       const std::string& sform, const std::string& sprinter, int nmode, int orientation,
-                       int pagesize, int pagelength, int qvpagewidth, int nscale, int copies, int defsrc,
-                       int quality, int qvcolor, int duplex) = 0;
+                       const std::string& sform, const std::string& sprinter, int nmode, int orientation, int pagesize,
+                       int pagelength, int qvpagewidth, int nscale, int copies, int defsrc, int quality, int qvcolor,
+                       int duplex) = 0;
   virtual int QvPrnCfg(const std::string& qvs) = 0;
   virtual int QvStartPg(int hdc, int qvflag) = 0;
   virtual int QvEndPg(int hdc, int qvflag) = 0;
   virtual int QvEndDoc(int hdc, int qvflag) = 0;
   virtual int QvEndPrn(int hdc, int qvflag) = 0;
-  virtual int QvDwLine(int hdc, int nleft, int ntop, int nright, int nbottom, int npen, int nfrontcolr,
-                       int nfrontcolg, int nfrontcolb) = 0;
+  virtual int QvDwLine(int hdc, int nleft, int ntop, int nright, int nbottom, int npen, int nfrontcolr, int nfrontcolg,
+                       int nfrontcolb) = 0;
   virtual int QvDwRectNB(int hdc, int nleft, int ntop, int nright, int nbottom, int npen, int nfrontcolr,
                          int nfrontcolg, int nfrontcolb) = 0;
-  virtual int QvDwRect(int hdc, int nleft, int ntop, int nright, int nbottom, int npen, int nfrontcolr,
-                       int nfrontcolg, int nfrontcolb, int nbackmode, int nbackcolr, int nbackcolg,
-                       int nbackcolb) = 0;
-  virtual int QvDwTextNB(int hdc, const std::string& pstext, int nl, int nt, int nr, int nb,
-                         const std::string& sfname, int nfsize, int nalign, int nfbold, int nfitalic, int nfunder,
-                         int nfstrike, int npen, int nfr, int nfg, int nfb) = 0;
+  virtual int QvDwRect(int hdc, int nleft, int ntop, int nright, int nbottom, int npen, int nfrontcolr, int nfrontcolg,
+                       int nfrontcolb, int nbackmode, int nbackcolr, int nbackcolg, int nbackcolb) = 0;
+  virtual int QvDwTextNB(int hdc, const std::string& pstext, int nl, int nt, int nr, int nb, const std::string& sfname,
+                         int nfsize, int nalign, int nfbold, int nfitalic, int nfunder, int nfstrike, int npen, int nfr,
+                         int nfg, int nfb) = 0;
   virtual int QvDwText(int hdc, const std::string& pstext, int nl, int nt, int nr, int nb, const std::string& sfname,
-                       int nfsize, int nalign, int nfbold, int nfitalic, int nfunder, int nfstrike, int npen,
-                       int nfr, int nfg, int nfb, int nbm, int nbr, int nbg, int nbb) = 0;
+                       int nfsize, int nalign, int nfbold, int nfitalic, int nfunder, int nfstrike, int npen, int nfr,
+                       int nfg, int nfb, int nbm, int nbr, int nbg, int nbb) = 0;
   virtual int QvDwBMap(int hdc, const std::string& psname, int nleft, int ntop, int nright, int nbottom) = 0;
   virtual int QvRptMng() = 0;
   virtual int QvRptWndMaximize() = 0;

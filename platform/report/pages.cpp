@@ -16,7 +16,7 @@ struct Paper {
 };
 
 constexpr Paper kPapers[] = {
-    {1, 612, 792},  {5, 612, 1008}, {7, 522, 756}, {9, 595, 842},  {11, 421, 595}, {13, 515, 728},
+    {1, 612, 792},  {5, 612, 1008}, {7, 522, 756},  {9, 595, 842},  {11, 421, 595}, {13, 515, 728},
     {19, 279, 639}, {20, 297, 684}, {27, 312, 624}, {28, 459, 649}, {34, 498, 708}, {37, 279, 540},
 };
 
@@ -26,10 +26,14 @@ struct Family {
 };
 
 constexpr Family kFamilies[] = {
-    {"Arial", "Liberation Sans"},         {"MS Sans Serif", "Liberation Sans"},
-    {"Microsoft Sans Serif", "Liberation Sans"}, {"MS Shell Dlg", "Liberation Sans"},
-    {"Helvetica", "Liberation Sans"},     {"Times New Roman", "Liberation Serif"},
-    {"Times", "Liberation Serif"},        {"Courier New", "Liberation Mono"},
+    {"Arial", "Liberation Sans"},
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Microsoft Sans Serif", "Liberation Sans"},
+    {"MS Shell Dlg", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Times", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
     {"Courier", "Liberation Mono"},
 };
 

@@ -49,7 +49,6 @@ class PreviewWindow : public QWidget {
 };
 
 // Writes the pages into a PDF file at the path; false when it cannot be written.
-bool write_pdf(const std::vector<Page>& pages, const Layout& layout, const std::string& path,
-               const std::string& title);
+bool write_pdf(const std::vector<Page>& pages, const Layout& layout, const std::string& path, const std::string& title);
 
 }  // namespace report

@@ -1,14 +1,14 @@
 #include "platform/report/qt_library.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <fstream>
 
 namespace report {
@@ -43,8 +43,8 @@ Page* QtLibrary::page(int hdc) {
   return out && out->page_open ? &out->pages.back() : nullptr;
 }
 
-int QtLibrary::open(int* hdc, int destination, int* qvxpage, int* qvypage, const std::string& printer,
-                    int orientation, int pagesize, int pagelength, int qvpagewidth) {
+int QtLibrary::open(int* hdc, int destination, int* qvxpage, int* qvypage, const std::string& printer, int orientation,
+                    int pagesize, int pagelength, int qvpagewidth) {
   if (!hdc || !qvxpage || !qvypage || *qvxpage <= 0 || *qvypage <= 0) return 0;
   Output out;
   out.destination = destination;
@@ -60,9 +60,9 @@ int QtLibrary::open(int* hdc, int destination, int* qvxpage, int* qvypage, const
   return 1;
 }
 
-int QtLibrary::QvPrInit(int* hdc, int soutput, int* qvxpage, int* qvypage, int, const std::string&,
-                        const std::string&, const std::string& sprinter, int, int orientation, int pagesize,
-                        int pagelength, int qvpagewidth, int, int copies, int, int, int qvcolor, int duplex) {
+int QtLibrary::QvPrInit(int* hdc, int soutput, int* qvxpage, int* qvypage, int, const std::string&, const std::string&,
+                        const std::string& sprinter, int, int orientation, int pagesize, int pagelength,
+                        int qvpagewidth, int, int copies, int, int, int qvcolor, int duplex) {
   if (!open(hdc, soutput, qvxpage, qvypage, sprinter, orientation, pagesize, pagelength, qvpagewidth)) return 0;
   Output& out = outputs_[*hdc];
   out.copies = std::max(1, copies);
@@ -71,9 +71,8 @@ int QtLibrary::QvPrInit(int* hdc, int soutput, int* qvxpage, int* qvypage, int, 
   return 1;
 }
 
-int QtLibrary::QvPrTextInit(int* hdc, int soutput, int* qvxpage, int* qvypage, const std::string&,
-                            const std::string&, const std::string& sprinter, int, int pagelength, int qvpagewidth,
-                            int, int, int) {
+int QtLibrary::QvPrTextInit(int* hdc, int soutput, int* qvxpage, int* qvypage, const std::string&, const std::string&,
+                            const std::string& sprinter, int, int pagelength, int qvpagewidth, int, int, int) {
   if (!open(hdc, soutput, qvxpage, qvypage, sprinter, 1, 256, pagelength, qvpagewidth)) return 0;
   outputs_[*hdc].text_mode = true;
   return 1;
@@ -113,11 +112,11 @@ int QtLibrary::QvDwRect(int hdc, int nleft, int ntop, int nright, int nbottom, i
   return 1;
 }
 
-int QtLibrary::QvDwTextNB(int hdc, const std::string& pstext, int nl, int nt, int nr, int nb,
-                          const std::string& sfname, int nfsize, int nalign, int nfbold, int nfitalic, int nfunder,
-                          int nfstrike, int npen, int nfr, int nfg, int nfb) {
-  return QvDwText(hdc, pstext, nl, nt, nr, nb, sfname, nfsize, nalign, nfbold, nfitalic, nfunder, nfstrike, npen,
-                  nfr, nfg, nfb, 0, 0, 0, 0);
+int QtLibrary::QvDwTextNB(int hdc, const std::string& pstext, int nl, int nt, int nr, int nb, const std::string& sfname,
+                          int nfsize, int nalign, int nfbold, int nfitalic, int nfunder, int nfstrike, int npen,
+                          int nfr, int nfg, int nfb) {
+  return QvDwText(hdc, pstext, nl, nt, nr, nb, sfname, nfsize, nalign, nfbold, nfitalic, nfunder, nfstrike, npen, nfr,
+                  nfg, nfb, 0, 0, 0, 0);
 }
 
 int QtLibrary::QvDwText(int hdc, const std::string& pstext, int nl, int nt, int nr, int nb, const std::string& sfname,
@@ -125,8 +124,21 @@ int QtLibrary::QvDwText(int hdc, const std::string& pstext, int nl, int nt, int 
                         int nfg, int nfb, int nbm, int nbr, int nbg, int nbb) {
   Page* p = page(hdc);
   if (!p) return 0;
-  p->push_back(TextOp{pstext, nl, nt, nr, nb, sfname, nfsize, nalign, nfbold == 1, nfitalic == 1, nfunder == 1,
-                      nfstrike == 1, {nfr, nfg, nfb}, nbm, {nbr, nbg, nbb}});
+  p->push_back(TextOp{pstext,
+                      nl,
+                      nt,
+                      nr,
+                      nb,
+                      sfname,
+                      nfsize,
+                      nalign,
+                      nfbold == 1,
+                      nfitalic == 1,
+                      nfunder == 1,
+                      nfstrike == 1,
+                      {nfr, nfg, nfb},
+                      nbm,
+                      {nbr, nbg, nbb}});
   return 1;
 }
 

@@ -70,8 +70,10 @@ std::vector<fs::path> application_dirs() {
   std::vector<fs::path> dirs;
   const char* home = std::getenv("XDG_DATA_HOME");
   const char* user = std::getenv("HOME");
-  if (home && *home) dirs.push_back(fs::path(home) / "applications");
-  else if (user) dirs.push_back(fs::path(user) / ".local/share/applications");
+  if (home && *home)
+    dirs.push_back(fs::path(home) / "applications");
+  else if (user)
+    dirs.push_back(fs::path(user) / ".local/share/applications");
   const char* data = std::getenv("XDG_DATA_DIRS");
   std::stringstream list(data && *data ? data : "/usr/local/share:/usr/share");
   for (std::string d; std::getline(list, d, ':');)
@@ -90,10 +92,14 @@ std::string entry_name(const fs::path& file) {
       continue;
     }
     if (!in_entry) continue;
-    if (line.starts_with("Name=") && name.empty()) name = line.substr(5);
-    else if (line.starts_with("Exec=")) exec = line.substr(5);
-    else if (line == "Type=Application") application = true;
-    else if (line == "NoDisplay=true" || line == "Hidden=true") hidden = true;
+    if (line.starts_with("Name=") && name.empty())
+      name = line.substr(5);
+    else if (line.starts_with("Exec="))
+      exec = line.substr(5);
+    else if (line == "Type=Application")
+      application = true;
+    else if (line == "NoDisplay=true" || line == "Hidden=true")
+      hidden = true;
   }
   const bool takes_files = exec.find("%f") != std::string::npos || exec.find("%F") != std::string::npos ||
                            exec.find("%u") != std::string::npos || exec.find("%U") != std::string::npos;

@@ -80,10 +80,8 @@ class QuietFilter : public QObject {
       case QEvent::DragEnter:
       case QEvent::DragMove:
       case QEvent::Drop:
-      case QEvent::Close:
-        return true;
-      default:
-        return QObject::eventFilter(watched, event);
+      case QEvent::Close: return true;
+      default: return QObject::eventFilter(watched, event);
     }
   }
 };
@@ -115,8 +113,7 @@ Process::~Process() {
 }
 
 std::unique_ptr<Process> Process::start(const std::string& program, const std::vector<std::string>& arguments,
-                                        const std::string& working_directory, std::string& error,
-                                        bool capture_output) {
+                                        const std::string& working_directory, std::string& error, bool capture_output) {
   reap_orphans();
   const std::string path = find_program(program);
   if (path.empty()) {
@@ -167,8 +164,8 @@ std::optional<int> Process::exit_code() {
 
 std::string Process::output() { return process_->readAllStandardOutput().toStdString(); }
 
-RunResult run(const std::string& program, const std::vector<std::string>& arguments,
-              std::chrono::milliseconds timeout, bool capture_output) {
+RunResult run(const std::string& program, const std::vector<std::string>& arguments, std::chrono::milliseconds timeout,
+              bool capture_output) {
   RunResult result;
   auto process = Process::start(program, arguments, "", result.error, capture_output);
   if (!process) return result;
@@ -179,8 +176,10 @@ RunResult run(const std::string& program, const std::vector<std::string>& argume
   }
   result.exit_code = process->exit_code();
   if (capture_output) result.output = process->output();
-  if (!result.exit_code) result.error = "\"" + program + "\" was killed";
-  else if (*result.exit_code != 0) result.error = "\"" + program + "\" ended with status " + std::to_string(*result.exit_code);
+  if (!result.exit_code)
+    result.error = "\"" + program + "\" was killed";
+  else if (*result.exit_code != 0)
+    result.error = "\"" + program + "\" ended with status " + std::to_string(*result.exit_code);
   return result;
 }
 

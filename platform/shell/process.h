@@ -59,7 +59,7 @@ struct RunResult {
 };
 
 // Starts the program and waits up to timeout for it to end (see Process::wait).
-RunResult run(const std::string& program, const std::vector<std::string>& arguments,
-              std::chrono::milliseconds timeout, bool capture_output = false);
+RunResult run(const std::string& program, const std::vector<std::string>& arguments, std::chrono::milliseconds timeout,
+              bool capture_output = false);
 
 }  // namespace shell

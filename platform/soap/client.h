@@ -11,12 +11,12 @@
 namespace soap {
 
 struct Settings {
-  std::string ca_file;                 // extra authorities (PEM); empty: the system's
-  std::string proxy;                   // "host:port" or a URL; empty: the environment's
-  long connect_timeout_seconds = 15;   // 0 or less: this default
-  long total_timeout_seconds = 60;     // 0 or less: this default
+  std::string ca_file;                // extra authorities (PEM); empty: the system's
+  std::string proxy;                  // "host:port" or a URL; empty: the environment's
+  long connect_timeout_seconds = 15;  // 0 or less: this default
+  long total_timeout_seconds = 60;    // 0 or less: this default
   std::size_t max_answer_bytes = 32 << 20;
-  std::string connect_to;              // for tests: "host:port:address:port", as curl's connect-to
+  std::string connect_to;  // for tests: "host:port:address:port", as curl's connect-to
   // Credentials, sent only over the verified TLS link: the server's and the proxy's. The
   // method: 2 digest, 3 NTLM, any other basic.
   int auth_method = 0;
@@ -29,7 +29,7 @@ struct Answer {
   bool received = false;  // an HTTP answer came back (whatever its status)
   long status = 0;        // its HTTP status
   std::string body;
-  std::string error;      // what went wrong when nothing (or not all) came back
+  std::string error;  // what went wrong when nothing (or not all) came back
 };
 
 class Client {

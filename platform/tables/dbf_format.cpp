@@ -24,8 +24,7 @@ std::uint32_t u32(std::string_view b, std::size_t at) {
 }
 
 std::uint16_t u16(std::string_view b, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
-                                    static_cast<unsigned char>(b[at + 1]) << 8);
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
 }
 
 void put32(std::string& b, std::size_t at, std::uint32_t v) {
@@ -88,7 +87,8 @@ bool valid_field(const Field& f, std::string& why) {
       return true;
     case FieldType::logical: return f.width == 1 || (why = "a logical field not 1 wide", false);
     case FieldType::date: return f.width == 8 || (why = "a date field not 8 wide", false);
-    case FieldType::memo: return f.width == 10 || f.width == 4 || (why = "a memo field of width " + std::to_string(f.width), false);
+    case FieldType::memo:
+      return f.width == 10 || f.width == 4 || (why = "a memo field of width " + std::to_string(f.width), false);
     case FieldType::integer: return f.width == 4 || (why = "an integer field not 4 wide", false);
     case FieldType::datetime: return f.width == 8 || (why = "a date-time field not 8 wide", false);
   }
@@ -283,7 +283,7 @@ Header new_header(const std::vector<Field>& fields) {
 
 void refresh_raw(Header& h) {
   const std::time_t now = std::time(nullptr);
-  std::tm tm {};
+  std::tm tm{};
   localtime_r(&now, &tm);
   h.raw[0] = static_cast<char>(h.version);
   h.raw[1] = static_cast<char>(tm.tm_year % 256);
@@ -373,7 +373,8 @@ void encode(const Descriptor& d, const Value& value, std::string& record) {
       if (!n) mismatch(d, "a number");
       const double r = std::round(*n);
       if (!(r >= -2147483648.0 && r <= 2147483647.0))
-        desktop::raise(desktop::error::kNumericOverflow, "Numeric overflow: the value does not fit field \"" + d.field.name + "\".");
+        desktop::raise(desktop::error::kNumericOverflow,
+                       "Numeric overflow: the value does not fit field \"" + d.field.name + "\".");
       std::string b(4, '\0');
       put32(b, 0, static_cast<std::uint32_t>(static_cast<std::int32_t>(r)));
       std::memcpy(out, b.data(), 4);
@@ -398,8 +399,8 @@ void encode(const Descriptor& d, const Value& value, std::string& record) {
       if (!t) mismatch(d, "a date-time");
       std::string b(8, '\0');
       if (!t->empty()) {
-        if (!valid_date(t->date) || t->hour < 0 || t->hour > 23 || t->minute < 0 || t->minute > 59 ||
-            t->second < 0 || t->second > 59)
+        if (!valid_date(t->date) || t->hour < 0 || t->hour > 23 || t->minute < 0 || t->minute > 59 || t->second < 0 ||
+            t->second > 59)
           mismatch(d, "a valid date-time");
         put32(b, 0, static_cast<std::uint32_t>(julian_day(t->date)));
         put32(b, 4, static_cast<std::uint32_t>(((t->hour * 60 + t->minute) * 60 + t->second) * 1000));

@@ -31,8 +31,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/values/code_page.h"
 #include "platform/tables/field.h"
+#include "platform/values/code_page.h"
 
 namespace tables::dbf {
 
@@ -48,8 +48,8 @@ inline constexpr char kEndOfFile = 0x1A;
 // One field as the file describes it.
 struct Descriptor {
   Field field;
-  std::size_t offset = 0;  // in the record, after the deletion mark
-  bool hidden = false;     // a system field: kept, never shown
+  std::size_t offset = 0;                                       // in the record, after the deletion mark
+  bool hidden = false;                                          // a system field: kept, never shown
   values::CodePage code_page = values::CodePage::windows_1252;  // the table's, for texts
 };
 
@@ -61,8 +61,8 @@ struct Header {
   std::uint32_t change_counter = 0;
   std::uint8_t flags = 0;
   values::CodePage code_page = values::CodePage::windows_1252;  // from the code-page byte
-  std::vector<Descriptor> fields;  // hidden ones included, in record order
-  std::string raw;                 // the header's bytes as the file holds them
+  std::vector<Descriptor> fields;                               // hidden ones included, in record order
+  std::string raw;                                              // the header's bytes as the file holds them
 
   bool has_memo() const;
   // The offset of record recno (from 1) in the file.

@@ -38,8 +38,9 @@ std::string store(const dbf::Descriptor& d, const DelimitedValue& v, std::string
       // The file's texts are Windows-1252; the table's may be in another code page.
       if (d.code_page != values::CodePage::windows_1252) {
         const auto in_table = values::utf8_to_code_page(values::cp1252_to_utf8(text), d.code_page);
-        if (!in_table) return shown() + " has a character that code page " +
-                              std::to_string(values::code_page_number(d.code_page)) + " of the table lacks";
+        if (!in_table)
+          return shown() + " has a character that code page " + std::to_string(values::code_page_number(d.code_page)) +
+                 " of the table lacks";
         const std::string bytes = values::pad_right(*in_table, width);
         std::memcpy(&record[d.offset], bytes.data(), width);
         return {};
@@ -74,8 +75,9 @@ std::string store(const dbf::Descriptor& d, const DelimitedValue& v, std::string
       if (text.empty()) return {};
       if (text.size() != 8 || !digits(text)) return shown() + " is not a date (yyyymmdd)";
       try {
-        dbf::encode(d, values::Date{std::stoi(text.substr(0, 4)), std::stoi(text.substr(4, 2)), std::stoi(text.substr(6, 2))},
-                    record);
+        dbf::encode(
+            d, values::Date{std::stoi(text.substr(0, 4)), std::stoi(text.substr(4, 2)), std::stoi(text.substr(6, 2))},
+            record);
       } catch (const desktop::RuntimeError&) {
         return shown() + " is not a date";
       }

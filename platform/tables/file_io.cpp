@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/desktop/dialogs.h"
@@ -205,8 +205,7 @@ bool File::try_lock(Lock kind, int slot) {
 }
 
 void File::lock_wait(int slot) {
-  if (!set_lock(fd_, F_WRLCK, slot, true))
-    fail(desktop::error::kFileInUseByOther, "Cannot lock", path_, errno);
+  if (!set_lock(fd_, F_WRLCK, slot, true)) fail(desktop::error::kFileInUseByOther, "Cannot lock", path_, errno);
 }
 
 void File::unlock(int slot) { set_lock(fd_, F_UNLCK, slot, false); }
@@ -250,14 +249,15 @@ void recover(const fs::path& journal) {
 
 std::optional<std::vector<Move>> read_journal(const fs::path& journal) {
   const auto ignored = [&](const std::string& why) {
-    desktop::dialogs().message_box("The journal \"" + journal.filename().string() + "\" is ignored: " + why + ".",
-                                   "", desktop::box::kOk + desktop::box::kExclamation);
+    desktop::dialogs().message_box("The journal \"" + journal.filename().string() + "\" is ignored: " + why + ".", "",
+                                   desktop::box::kOk + desktop::box::kExclamation);
     return std::nullopt;
   };
   const int fd = ::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return ignored(std::strerror(errno));
   struct stat st {};
-  const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_size <= kJournalMax;
+  const bool ours =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_size <= kJournalMax;
   std::string text;
   if (ours) {
     text.resize(static_cast<std::size_t>(st.st_size));

@@ -27,8 +27,8 @@ void put_be32(std::string& b, std::size_t at, std::uint32_t v) {
 
 std::uint32_t memo_block_size(std::string_view header, std::uint64_t file_size, const std::string& name) {
   if (header.size() < kHeaderSize || file_size < kHeaderSize) corrupt(name, "its header is cut short");
-  const auto size = static_cast<std::uint32_t>(static_cast<unsigned char>(header[6]) << 8 |
-                                               static_cast<unsigned char>(header[7]));
+  const auto size =
+      static_cast<std::uint32_t>(static_cast<unsigned char>(header[6]) << 8 | static_cast<unsigned char>(header[7]));
   if (size == 0) corrupt(name, "its block size is 0");
   return size;
 }
@@ -58,7 +58,8 @@ std::string MemoFile::read(std::uint32_t block) const {
   char head[8];
   file_.read(at, head, 8);
   const std::uint32_t length = be32(std::string_view(head, 8), 4);
-  if (length > size - at - 8) corrupt(file_.name(), "the memo at block " + std::to_string(block) + " runs past its end");
+  if (length > size - at - 8)
+    corrupt(file_.name(), "the memo at block " + std::to_string(block) + " runs past its end");
   std::string bytes(length, '\0');
   if (file_.read(at + 8, bytes.data(), length) != length) corrupt(file_.name(), "it is cut short");
   return bytes;

@@ -87,7 +87,8 @@ void load_index(State& s, const OpenOptions& o) {
       desktop::raise(desktop::error::kInvalidData,
                      "Index file \"" + index_name + "\" is damaged or not an index file of this program.");
     if ((s.header.flags & dbf::kFlagStructuralIndex) != 0)
-      desktop::raise(desktop::error::kStructuralIndexMissing, "Structural index file \"" + index_name + "\" is missing.");
+      desktop::raise(desktop::error::kStructuralIndexMissing,
+                     "Structural index file \"" + index_name + "\" is missing.");
     return;
   }
   if (saved) {
@@ -103,8 +104,10 @@ void load_index(State& s, const OpenOptions& o) {
       bool trusted = saved->stamp == now && t.key_length == tag->maker().length() && t.entries.size() == s.count();
       for (auto& [recno, key] : t.entries) {
         if (!trusted) break;
-        if (recno == 0 || recno > s.count()) trusted = false;
-        else tag->put(recno, std::move(key));
+        if (recno == 0 || recno > s.count())
+          trusted = false;
+        else
+          tag->put(recno, std::move(key));
       }
       if (!trusted || tag->size() != s.count()) {
         tag->clear();
@@ -154,7 +157,8 @@ std::uint32_t visible_from(State& s, std::uint32_t r, bool forward) {
 }
 
 [[noreturn]] void wrong_kind(const dbf::Descriptor& d, const char* kind) {
-  desktop::raise(desktop::error::kDataTypeMismatch, "Data type mismatch: field \"" + d.field.name + "\" is not " + kind + ".");
+  desktop::raise(desktop::error::kDataTypeMismatch,
+                 "Data type mismatch: field \"" + d.field.name + "\" is not " + kind + ".");
 }
 
 // Writes the values into record; marks the fields written in changed.
@@ -202,7 +206,8 @@ std::unique_ptr<Table> Table::open(const std::string& path, const OpenOptions& o
   recover_if_unused(path);
   const fs::path found = io::find(path);
   if (found.empty())
-    desktop::raise(desktop::error::kFileNotFound, "File \"" + fs::path(path).filename().string() + "\" does not exist.");
+    desktop::raise(desktop::error::kFileNotFound,
+                   "File \"" + fs::path(path).filename().string() + "\" does not exist.");
   auto s = std::make_unique<State>();
   s->path = found;
   s->mode = options.mode;
@@ -393,8 +398,8 @@ void Table::skip(long n) {
 void Table::go_to(std::uint32_t recno) {
   s_->refresh();
   if (recno < 1 || recno > s_->count())
-    desktop::raise(desktop::error::kRecordOutOfRange, "Record is out of range: \"" + s_->name() + "\" has no record " +
-                                                          std::to_string(recno) + ".");
+    desktop::raise(desktop::error::kRecordOutOfRange,
+                   "Record is out of range: \"" + s_->name() + "\" has no record " + std::to_string(recno) + ".");
   s_->position_on(recno);
 }
 

@@ -10,8 +10,8 @@ namespace {
 constexpr int kFirstRecordSlot = 16;
 
 [[noreturn]] void record_in_use(const Table::State& s, std::uint32_t recno) {
-  desktop::raise(desktop::error::kRecordInUse, "Record " + std::to_string(recno) + " of \"" + s.name() +
-                                                   "\" is in use by another.");
+  desktop::raise(desktop::error::kRecordInUse,
+                 "Record " + std::to_string(recno) + " of \"" + s.name() + "\" is in use by another.");
 }
 
 // The field's value in a record's bytes.
@@ -23,8 +23,8 @@ Value value_in(Table::State& s, const std::string& record, std::string_view fiel
 
 void require_record(const Table::State& s, std::uint32_t recno) {
   if (recno < 1 || recno > s.count())
-    desktop::raise(desktop::error::kRecordOutOfRange, "Record is out of range: \"" + s.name() + "\" has no record " +
-                                                          std::to_string(recno) + ".");
+    desktop::raise(desktop::error::kRecordOutOfRange,
+                   "Record is out of range: \"" + s.name() + "\" has no record " + std::to_string(recno) + ".");
 }
 
 }  // namespace
@@ -160,8 +160,6 @@ void Table::unlock_records() {
   s.record_locks.clear();
 }
 
-std::vector<std::uint32_t> Table::locked_records() const {
-  return {s_->record_locks.begin(), s_->record_locks.end()};
-}
+std::vector<std::uint32_t> Table::locked_records() const { return {s_->record_locks.begin(), s_->record_locks.end()}; }
 
 }  // namespace tables

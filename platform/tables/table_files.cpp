@@ -97,11 +97,13 @@ void rewrite(State& s, bool keep) {
 std::string read_text_file(const std::string& path, fs::path& found) {
   found = io::find(path);
   if (found.empty())
-    desktop::raise(desktop::error::kFileNotFound, "File \"" + fs::path(path).filename().string() + "\" does not exist.");
+    desktop::raise(desktop::error::kFileNotFound,
+                   "File \"" + fs::path(path).filename().string() + "\" does not exist.");
   std::ifstream in(found, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
-  if (!in && !in.eof()) desktop::raise(desktop::error::kFileReadError, "Cannot read \"" + found.filename().string() + "\".");
+  if (!in && !in.eof())
+    desktop::raise(desktop::error::kFileReadError, "Cannot read \"" + found.filename().string() + "\".");
   return out.str();
 }
 
@@ -109,8 +111,7 @@ std::string read_text_file(const std::string& path, fs::path& found) {
 std::string fixed_width(const dbf::Descriptor& d, const std::string& record) {
   const std::string_view bytes = std::string_view(record).substr(d.offset, static_cast<std::size_t>(d.field.width));
   switch (d.field.type) {
-    case FieldType::integer:
-      return values::number_to_plain_text(std::get<double>(dbf::decode(d, record)), 11, 0);
+    case FieldType::integer: return values::number_to_plain_text(std::get<double>(dbf::decode(d, record)), 11, 0);
     case FieldType::datetime: {
       const auto t = std::get<values::DateTime>(dbf::decode(d, record));
       if (t.empty()) return std::string(14, ' ');
@@ -244,7 +245,8 @@ void move_table(const std::string& from, const std::string& to, const std::strin
   recover_if_unused(to);
   const fs::path source = io::find(from);
   if (source.empty())
-    desktop::raise(desktop::error::kFileNotFound, "File \"" + fs::path(from).filename().string() + "\" does not exist.");
+    desktop::raise(desktop::error::kFileNotFound,
+                   "File \"" + fs::path(from).filename().string() + "\" does not exist.");
   const io::File held_source = lock_unused(source);
   const fs::path old_target = io::find(to);
   const io::File held_target = lock_unused(old_target);

@@ -62,9 +62,7 @@ void PageCache::wrote(std::uint64_t offset, std::string_view bytes) {
 
 Table::State::~State() { unregister_open(); }
 
-const dbf::Descriptor& Table::State::descriptor(std::string_view field) const {
-  return header.fields[position(field)];
-}
+const dbf::Descriptor& Table::State::descriptor(std::string_view field) const { return header.fields[position(field)]; }
 
 std::size_t Table::State::position(std::string_view field) const {
   const std::string name = values::alltrim(field);
@@ -241,8 +239,7 @@ dbf::Header read_header(const io::File& file) {
 void lock_for(io::File& file, Mode mode, const std::string& name) {
   const bool exclusive = mode == Mode::exclusive;
   if (file.try_lock(exclusive ? io::File::Lock::exclusive : io::File::Lock::shared, 0)) return;
-  if (opens().count(file.id()) != 0)
-    desktop::raise(desktop::error::kFileInUse, "File \"" + name + "\" is in use.");
+  if (opens().count(file.id()) != 0) desktop::raise(desktop::error::kFileInUse, "File \"" + name + "\" is in use.");
   if (exclusive)
     desktop::raise(desktop::error::kFileAccessDenied, "File access is denied: \"" + name + "\" is in use by another.");
   desktop::raise(desktop::error::kFileInUseByOther, "File \"" + name + "\" is in use by another.");

@@ -40,12 +40,12 @@ struct Table::State {
   io::File dbf;
   io::FileId id;
   dbf::Header header;
-  std::vector<Field> fields;          // the visible fields
-  std::vector<std::size_t> visible;   // their positions among header.fields
+  std::vector<Field> fields;         // the visible fields
+  std::vector<std::size_t> visible;  // their positions among header.fields
   MemoFile memo;
   std::filesystem::path memo_path;
-  std::filesystem::path index_path;   // where the tags are written
-  bool structural = false;            // index_path is the table's own (".cdx")
+  std::filesystem::path index_path;  // where the tags are written
+  bool structural = false;           // index_path is the table's own (".cdx")
   std::vector<std::unique_ptr<TagIndex>> tags;
   bool index_dirty = false;
   TagIndex* order = nullptr;
@@ -53,8 +53,8 @@ struct Table::State {
   std::uint32_t recno = 1;
   bool at_eof = true;
   bool at_bof = true;
-  std::string record;                 // the current record's bytes; empty values at the end
-  IndexStamp synced;                  // the file as this open last saw it
+  std::string record;  // the current record's bytes; empty values at the end
+  IndexStamp synced;   // the file as this open last saw it
   PageCache cache;
 
   // Buffered changes (table_buffer.cpp): each changed record as first read and as changed.

@@ -52,7 +52,8 @@ bool hide_deleted() { return session().hide_deleted; }
 int selected() { return session().selected; }
 
 void select(int area) {
-  if (area < 1) desktop::raise(desktop::error::kRecordOutOfRange, "Work area " + std::to_string(area) + " does not exist.");
+  if (area < 1)
+    desktop::raise(desktop::error::kRecordOutOfRange, "Work area " + std::to_string(area) + " does not exist.");
   session().selected = area;
 }
 

@@ -19,9 +19,7 @@ std::size_t default_width(const Field& f) {
   }
 }
 
-bool numeric(FieldType t) {
-  return t == FieldType::number || t == FieldType::floating || t == FieldType::integer;
-}
+bool numeric(FieldType t) { return t == FieldType::number || t == FieldType::floating || t == FieldType::integer; }
 
 // Eight bytes that sort as the numbers do.
 std::string ordered_bytes(double v) {
@@ -87,7 +85,7 @@ std::string KeyMaker::key(std::string_view record) const {
         const double v = std::get<double>(dbf::decode(p.field, record));
         piece = p.natural ? ordered_bytes(v)
                           : values::number_to_plain_text(v == 0 ? 0.0 : v, static_cast<int>(p.width),
-                                                   f.type == FieldType::integer ? 0 : f.decimals);
+                                                         f.type == FieldType::integer ? 0 : f.decimals);
       }
     }
     piece.resize(p.width, ' ');

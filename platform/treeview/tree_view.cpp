@@ -180,15 +180,19 @@ void TreeView::arrowdown() {
 void TreeView::arrowright() {
   QTreeWidgetItem* current = tree_->currentItem();
   if (!current || current->childCount() == 0) return;
-  if (!current->isExpanded()) current->setExpanded(true);
-  else tree_->setCurrentItem(current->child(0));
+  if (!current->isExpanded())
+    current->setExpanded(true);
+  else
+    tree_->setCurrentItem(current->child(0));
 }
 
 void TreeView::arrowleft() {
   QTreeWidgetItem* current = tree_->currentItem();
   if (!current) return;
-  if (current->isExpanded()) current->setExpanded(false);
-  else if (current->parent()) tree_->setCurrentItem(current->parent());
+  if (current->isExpanded())
+    current->setExpanded(false);
+  else if (current->parent())
+    tree_->setCurrentItem(current->parent());
 }
 
 void TreeView::choose() { choose(tree_->currentItem()); }
@@ -196,8 +200,10 @@ void TreeView::choose() { choose(tree_->currentItem()); }
 void TreeView::choose(QTreeWidgetItem* item) {
   const Node* node = node_of(item);
   if (!node) return;
-  if (node->submenu) item->setExpanded(!item->isExpanded());
-  else emit OptionSelected(QString::fromStdString(node->key));
+  if (node->submenu)
+    item->setExpanded(!item->isExpanded());
+  else
+    emit OptionSelected(QString::fromStdString(node->key));
 }
 
 bool TreeView::key_pressed(int code) {

@@ -45,9 +45,7 @@ bool istarts_with(std::string_view text, std::string_view prefix) {
 
 bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-bool prefix_equals(std::string_view left, std::string_view right) {
-  return left.substr(0, right.size()) == right;
-}
+bool prefix_equals(std::string_view left, std::string_view right) { return left.substr(0, right.size()) == right; }
 
 std::string pad_right(std::string_view text, std::size_t width) {
   std::string out(text.substr(0, width));

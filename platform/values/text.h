@@ -6,11 +6,11 @@
 
 namespace values {
 
-std::string rtrim(std::string_view text);         // trailing blanks removed
-std::string ltrim(std::string_view text);         // leading blanks removed
-std::string alltrim(std::string_view text);       // both
-std::string upper(std::string_view text);         // ASCII letters in upper case
-std::string lower(std::string_view text);         // ASCII letters in lower case
+std::string rtrim(std::string_view text);              // trailing blanks removed
+std::string ltrim(std::string_view text);              // leading blanks removed
+std::string alltrim(std::string_view text);            // both
+std::string upper(std::string_view text);              // ASCII letters in upper case
+std::string lower(std::string_view text);              // ASCII letters in lower case
 bool iequals(std::string_view a, std::string_view b);  // equal regardless of ASCII case
 bool istarts_with(std::string_view text, std::string_view prefix);
 // True iff text holds nothing but blanks (or nothing at all).

@@ -48,8 +48,7 @@ std::string date_to_text(const Date& date) {
 
 std::string datetime_to_text(const DateTime& value) {
   if (value.empty()) return "  /  /       :  :  ";
-  return date_to_text(value.date) + " " + two(value.hour) + ":" + two(value.minute) + ":" +
-         two(value.second);
+  return date_to_text(value.date) + " " + two(value.hour) + ":" + two(value.minute) + ":" + two(value.second);
 }
 
 namespace {

@@ -1,8 +1,8 @@
 #include "platform/xml/canonical.h"
 
-#include "platform/xml/parse.h"
-
 #include <libxml/c14n.h>
+
+#include "platform/xml/parse.h"
 
 namespace xml {
 

@@ -13,8 +13,7 @@ namespace {
 
 // No XML_PARSE_NOENT (entities stay references), no DTDLOAD, DTDATTR or DTDVALID (nothing
 // is fetched), NONET, no HUGE (libxml2's own limits stay in force).
-constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR |
-                         XML_PARSE_NOWARNING;
+constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 std::string describe(const xmlError* error, std::string_view name) {
   std::string text = std::string(name);
@@ -51,8 +50,8 @@ ParseResult parse(std::string_view text, std::string_view name, std::size_t max_
   }
   context->sax->internalSubset = refuse_doctype;
   context->_private = nullptr;
-  Document document(xmlCtxtReadMemory(context.get(), text.data(), static_cast<int>(text.size()),
-                                      nullptr, nullptr, kOptions));
+  Document document(
+      xmlCtxtReadMemory(context.get(), text.data(), static_cast<int>(text.size()), nullptr, nullptr, kOptions));
   if (context->_private != nullptr || (document && (document->intSubset || document->extSubset))) {
     result.error = std::string(name) + " has a document type declaration, which is not accepted.";
     return result;

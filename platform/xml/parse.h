@@ -25,8 +25,8 @@ using Document = std::unique_ptr<xmlDoc, DocumentDeleter>;
 inline constexpr std::size_t kMaxDocumentBytes = 64 * 1024 * 1024;
 
 struct ParseResult {
-  Document document;   // null when the text was refused
-  std::string error;   // why, in words with the line; empty on success
+  Document document;  // null when the text was refused
+  std::string error;  // why, in words with the line; empty on success
 
   explicit operator bool() const { return document != nullptr; }
 };
@@ -36,7 +36,6 @@ struct ParseResult {
 ParseResult parse(std::string_view text, std::string_view name = "the XML text",
                   std::size_t max_bytes = kMaxDocumentBytes);
 // Reads the file and parses it; a file that cannot be read is an error naming it.
-ParseResult parse_file(const std::filesystem::path& path,
-                       std::size_t max_bytes = kMaxDocumentBytes);
+ParseResult parse_file(const std::filesystem::path& path, std::size_t max_bytes = kMaxDocumentBytes);
 
 }  // namespace xml

@@ -12,7 +12,7 @@ namespace xml {
 struct Reader::State {
   xmlTextReaderPtr reader = nullptr;
   std::map<std::string, std::string> attributes;  // of the start node handed out last
-  bool pending = false;  // the node the reader stands on was not handed out yet
+  bool pending = false;                           // the node the reader stands on was not handed out yet
   ~State() {
     if (reader) xmlFreeTextReader(reader);
   }
@@ -30,7 +30,9 @@ void Reader::open(const std::string& file) {
   s_->reader = xmlReaderForFile(file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOCDATA);
   errcode_ = s_->reader ? 0 : 1;
   // A broken document is reported through errcode(), not on standard error.
-  if (s_->reader) xmlTextReaderSetErrorHandler(s_->reader, [](void*, const char*, xmlParserSeverities, xmlTextReaderLocatorPtr) {}, nullptr);
+  if (s_->reader)
+    xmlTextReaderSetErrorHandler(
+        s_->reader, [](void*, const char*, xmlParserSeverities, xmlTextReaderLocatorPtr) {}, nullptr);
 }
 
 void Reader::close() {

@@ -40,8 +40,8 @@ std::size_t decode(std::string_view text, std::size_t i, char32_t& cp) {
 }
 
 bool is_xml_char(char32_t cp) {
-  return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
-         (cp >= 0xE000 && cp <= 0xFFFD) || cp >= 0x10000;
+  return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
+         cp >= 0x10000;
 }
 
 }  // namespace
@@ -108,28 +108,23 @@ bool Writer::begin_operation() {
 }
 
 // True unless the file has failed; then false with the error set.
-bool Writer::written() {
-  return !io_failed_ || fail(writer_error::kIo, "Cannot write the file " + path_ + ".");
-}
+bool Writer::written() { return !io_failed_ || fail(writer_error::kIo, "Cannot write the file " + path_ + "."); }
 
 bool Writer::check_text(std::string_view text) {
   if (is_xml_text(text)) return true;
-  return fail(writer_error::kBadCharacter,
-              "The text holds a character that XML cannot carry, or is not UTF-8.");
+  return fail(writer_error::kBadCharacter, "The text holds a character that XML cannot carry, or is not UTF-8.");
 }
 
 bool Writer::check_name(std::string_view name) {
   const std::string owned(name);
-  if (!name.empty() && is_xml_text(name) &&
-      xmlValidateQName(reinterpret_cast<const xmlChar*>(owned.c_str()), 0) == 0)
+  if (!name.empty() && is_xml_text(name) && xmlValidateQName(reinterpret_cast<const xmlChar*>(owned.c_str()), 0) == 0)
     return true;
   return fail(writer_error::kBadName, "\"" + owned + "\" is not an XML name.");
 }
 
 void Writer::emit(std::string_view text) {
   buffer_ += text;
-  if (file_ != nullptr && !io_failed_ &&
-      std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+  if (file_ != nullptr && !io_failed_ && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
     io_failed_ = true;
 }
 
@@ -185,8 +180,7 @@ bool Writer::WriteAttribute(std::string_view name, std::string_view value) {
   if (!begin_operation()) return false;
   if (elements_.empty()) return fail(writer_error::kNoElement, "No element is open.");
   if (!start_tag_pending_)
-    return fail(writer_error::kAttributeTooLate,
-                "An attribute must come right after its element's start.");
+    return fail(writer_error::kAttributeTooLate, "An attribute must come right after its element's start.");
   if (!check_name(name) || !check_text(value)) return false;
   emit(" ");
   emit(name);

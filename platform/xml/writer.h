@@ -21,12 +21,12 @@ namespace xml {
 // Error codes of the writer; 0 is success.
 namespace writer_error {
 inline constexpr int kNone = 0;
-inline constexpr int kNotOpen = 1;         // no document is open
-inline constexpr int kBadName = 2;         // not an XML name
-inline constexpr int kBadCharacter = 3;    // a character XML 1.0 cannot carry, or bad UTF-8
-inline constexpr int kNoElement = 4;       // no element is open (end element, attribute)
+inline constexpr int kNotOpen = 1;           // no document is open
+inline constexpr int kBadName = 2;           // not an XML name
+inline constexpr int kBadCharacter = 3;      // a character XML 1.0 cannot carry, or bad UTF-8
+inline constexpr int kNoElement = 4;         // no element is open (end element, attribute)
 inline constexpr int kAttributeTooLate = 5;  // the element just opened already has content
-inline constexpr int kIo = 6;              // the file could not be opened or written
+inline constexpr int kIo = 6;                // the file could not be opened or written
 }  // namespace writer_error
 
 class Writer {

@@ -10,12 +10,9 @@ namespace {
 constexpr std::size_t kWidth = 9;
 
 constexpr Localized kWeekdays[] = {
-    {"Domingo", "Domingo", "Domenica", "Sunday"},
-    {"Lunes", "Segunda", "Lunedí", "Monday"},
-    {"Martes", "Terca", "Martedí", "Tuesday"},
-    {"Miércoles", "Quarta", "Mercoledí", "Wednesday"},
-    {"Jueves", "Quinta", "Giovedí", "Thursday"},
-    {"Viernes", "Sexta", "Venerdí", "Friday"},
+    {"Domingo", "Domingo", "Domenica", "Sunday"}, {"Lunes", "Segunda", "Lunedí", "Monday"},
+    {"Martes", "Terca", "Martedí", "Tuesday"},    {"Miércoles", "Quarta", "Mercoledí", "Wednesday"},
+    {"Jueves", "Quinta", "Giovedí", "Thursday"},  {"Viernes", "Sexta", "Venerdí", "Friday"},
     {"Sabado", "Sabado", "Sabato", "Saturday"},
 };
 

@@ -13,8 +13,7 @@ constexpr long long kMicroPerDay = 1000000;
 
 long long day_number(const values::Date& date) {
   using namespace std::chrono;
-  return sys_days{year{date.year} / month{static_cast<unsigned>(date.month)} /
-                  day{static_cast<unsigned>(date.day)}}
+  return sys_days{year{date.year} / month{static_cast<unsigned>(date.month)} / day{static_cast<unsigned>(date.day)}}
       .time_since_epoch()
       .count();
 }

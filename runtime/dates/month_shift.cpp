@@ -13,8 +13,7 @@ constexpr int kLastYear = 9999;
 unsigned last_day(long long year, int month) {
   using namespace std::chrono;
   return static_cast<unsigned>(
-      (std::chrono::year(static_cast<int>(year)) / std::chrono::month(static_cast<unsigned>(month)) / last)
-          .day());
+      (std::chrono::year(static_cast<int>(year)) / std::chrono::month(static_cast<unsigned>(month)) / last).day());
 }
 
 // The date of that year and month with the day held inside the month.

@@ -53,9 +53,8 @@ std::string QvDateCalc(const values::Date& date, int date_length, std::optional<
   return day + separator + month + separator + year;
 }
 
-std::string qvdtttoc(const values::Value& value, std::optional<int> date_length,
-                     std::optional<int> time_length, std::optional<int> clock_format,
-                     std::optional<int> order, std::optional<std::string> separator) {
+std::string qvdtttoc(const values::Value& value, std::optional<int> date_length, std::optional<int> time_length,
+                     std::optional<int> clock_format, std::optional<int> order, std::optional<std::string> separator) {
   values::DateTime moment;
   if (const auto* date = std::get_if<values::Date>(&value)) {
     moment.date = *date;

@@ -56,7 +56,8 @@ void QVToolBar::Init() {
 }
 
 void QVToolBar::AfterDock() {
-  if (!released_ && desktop::main_window().toolBarArea(this) != Qt::BottomToolBarArea) dock_in(this, Qt::BottomToolBarArea);
+  if (!released_ && desktop::main_window().toolBarArea(this) != Qt::BottomToolBarArea)
+    dock_in(this, Qt::BottomToolBarArea);
 }
 
 void QVToolBar::RefreshMode() { qvsb->Panels(1).SetText(" " + IdiomMode(qv_mode)); }

@@ -99,8 +99,10 @@ void Calculator::percent() {
 
 void Calculator::change_sign() {
   if (error_ || value() == 0) return;
-  if (display_[0] == '-') display_.erase(0, 1);
-  else display_.insert(0, 1, '-');
+  if (display_[0] == '-')
+    display_.erase(0, 1);
+  else
+    display_.insert(0, 1, '-');
 }
 
 void Calculator::clear() {

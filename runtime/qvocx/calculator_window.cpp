@@ -21,17 +21,16 @@ struct Key {
   int row, column, span;
 };
 constexpr Key kKeys[] = {
-    {"C", 1, 0, 1}, {"\u00b1", 1, 1, 1}, {"%", 1, 2, 1}, {"/", 1, 3, 1},
-    {"7", 2, 0, 1}, {"8", 2, 1, 1},      {"9", 2, 2, 1}, {"x", 2, 3, 1},
-    {"4", 3, 0, 1}, {"5", 3, 1, 1},      {"6", 3, 2, 1}, {"-", 3, 3, 1},
-    {"1", 4, 0, 1}, {"2", 4, 1, 1},      {"3", 4, 2, 1}, {"+", 4, 3, 1},
-    {"0", 5, 0, 2}, {".", 5, 2, 1},      {"=", 5, 3, 1},
+    {"C", 1, 0, 1}, {"\u00b1", 1, 1, 1}, {"%", 1, 2, 1}, {"/", 1, 3, 1}, {"7", 2, 0, 1}, {"8", 2, 1, 1}, {"9", 2, 2, 1},
+    {"x", 2, 3, 1}, {"4", 3, 0, 1},      {"5", 3, 1, 1}, {"6", 3, 2, 1}, {"-", 3, 3, 1}, {"1", 4, 0, 1}, {"2", 4, 1, 1},
+    {"3", 4, 2, 1}, {"+", 4, 3, 1},      {"0", 5, 0, 2}, {".", 5, 2, 1}, {"=", 5, 3, 1},
 };
 
 }  // namespace
 
 CalculatorWindow::CalculatorWindow(const std::string& language, std::function<void(bool)> finished)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), finished_(std::move(finished)) {
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      finished_(std::move(finished)) {
   setObjectName("qvcalc");
   setWindowTitle(QString::fromStdString(in_language(kTitle, language)));
   setWindowModality(Qt::ApplicationModal);
@@ -80,17 +79,28 @@ QPushButton* CalculatorWindow::button(const QString& text) const {
 
 void CalculatorWindow::press(const QString& key) {
   if (done_) return;
-  if (key.size() == 1 && key[0].isDigit()) calc_.digit(key[0].digitValue());
-  else if (key == "." || key == ",") calc_.point();
-  else if (key == "+") calc_.op(Calculator::Op::add);
-  else if (key == "-") calc_.op(Calculator::Op::subtract);
-  else if (key == "x" || key == "*") calc_.op(Calculator::Op::multiply);
-  else if (key == "/") calc_.op(Calculator::Op::divide);
-  else if (key == "%") calc_.percent();
-  else if (key == "=") calc_.equals();
-  else if (key == "\u00b1") calc_.change_sign();
-  else if (key == "C") calc_.clear();
-  else if (key == "back") calc_.backspace();
+  if (key.size() == 1 && key[0].isDigit())
+    calc_.digit(key[0].digitValue());
+  else if (key == "." || key == ",")
+    calc_.point();
+  else if (key == "+")
+    calc_.op(Calculator::Op::add);
+  else if (key == "-")
+    calc_.op(Calculator::Op::subtract);
+  else if (key == "x" || key == "*")
+    calc_.op(Calculator::Op::multiply);
+  else if (key == "/")
+    calc_.op(Calculator::Op::divide);
+  else if (key == "%")
+    calc_.percent();
+  else if (key == "=")
+    calc_.equals();
+  else if (key == "\u00b1")
+    calc_.change_sign();
+  else if (key == "C")
+    calc_.clear();
+  else if (key == "back")
+    calc_.backspace();
   else if (key == "OK") {
     calc_.equals();
     if (!calc_.error()) {

@@ -84,8 +84,10 @@ void qvsense::mouseReleaseEvent(QMouseEvent* event) {
   if (!rect().contains(event->position().toPoint())) return;  // released elsewhere: no click
   const Qt::MouseButton b = event->button();
   desktop::dispatch([&] {
-    if (b == Qt::LeftButton) Click();
-    else if (b == Qt::RightButton) RightClick();
+    if (b == Qt::LeftButton)
+      Click();
+    else if (b == Qt::RightButton)
+      RightClick();
   });
 }
 

@@ -21,11 +21,8 @@ bool may_open(const std::string& file) {
   switch (shell::classify(file)) {
     case shell::Target::address:
     case shell::Target::folder:
-    case shell::Target::document:
-      return true;
-    default:
-      report_shell(shell_message(shell_text::kRefused, file));
-      return false;
+    case shell::Target::document: return true;
+    default: report_shell(shell_message(shell_text::kRefused, file)); return false;
   }
 }
 
@@ -41,8 +38,8 @@ void choose_application(const std::string& file) {
   const int chosen = desktop::dialogs().choose(in_language(shell_text::kOpenWith, shared().qv_msgl),
                                                shell_message(shell_text::kChooseProgram, file), names);
   if (chosen < 0 || chosen >= static_cast<int>(apps.size())) return;
-  const shell::Outcome outcome = shell::open_with_application(apps[static_cast<std::size_t>(chosen)], file,
-                                                              system_directory);
+  const shell::Outcome outcome =
+      shell::open_with_application(apps[static_cast<std::size_t>(chosen)], file, system_directory);
   if (!outcome.ok) report_shell(shell_message(shell_text::kCannotOpen, file, outcome.error));
 }
 
@@ -62,8 +59,10 @@ bool OpenDocument(const std::string& file, std::uint32_t) {
 
 int Shell(const std::string& file, int modal, std::uint32_t owner) {
   std::uint32_t code = 0;
-  if (modal == 1) QVShellModal(file);
-  else code = ShellExecute(owner, "Open", file, "", "", kShowMaximised);
+  if (modal == 1)
+    QVShellModal(file);
+  else
+    code = ShellExecute(owner, "Open", file, "", "", kShowMaximised);
   return code == kShellFileNotFound ? 1 : 0;
 }
 
@@ -82,8 +81,8 @@ bool ShellDoc(const std::string& file) {
 void QVShellModal(const std::string& command_line) {
   std::string startup_information = long2str(68) + std::string(64, '\0');
   std::string process_information(16, '\0');
-  if (CreateProcess(0, command_line, 0, 0, 1, kNormalPriorityClass, 0, 0, startup_information,
-                    process_information) == 0)
+  if (CreateProcess(0, command_line, 0, 0, 1, kNormalPriorityClass, 0, 0, startup_information, process_information) ==
+      0)
     report_shell(shell_message(shell_text::kCannotRun, command_line, create_process_error()));
   const std::uint32_t process = str2long(process_information.substr(0, 4));
   while (WaitForSingleObject(process, kWaitStepMs) == kWaitTimeout) {

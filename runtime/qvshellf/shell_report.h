@@ -20,10 +20,9 @@ inline constexpr Localized kCannotPrint = {"No se pudo imprimir \"%1\": %2", "N�
 inline constexpr Localized kCannotRun = {"No se pudo ejecutar \"%1\": %2", "Não foi possível executar \"%1\": %2",
                                          "Impossibile eseguire \"%1\": %2", "Could not run \"%1\": %2"};
 inline constexpr Localized kOpenWith = {"Abrir con", "Abrir com", "Apri con", "Open with"};
-inline constexpr Localized kChooseProgram = {"Elija el programa para abrir \"%1\":",
-                                             "Escolha o programa para abrir \"%1\":",
-                                             "Scegliere il programma per aprire \"%1\":",
-                                             "Choose the program to open \"%1\" with:"};
+inline constexpr Localized kChooseProgram = {
+    "Elija el programa para abrir \"%1\":", "Escolha o programa para abrir \"%1\":",
+    "Scegliere il programma per aprire \"%1\":", "Choose the program to open \"%1\" with:"};
 }  // namespace shell_text
 
 // The text in the message language with %1 and %2 filled in.

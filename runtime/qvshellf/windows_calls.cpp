@@ -78,20 +78,17 @@ std::uint32_t ShellExecute(std::uint32_t, const std::string& verb, const std::st
   if (!action.empty() && action != "open") return kShellNoAssociation;
   switch (target) {
     case shell::Target::address:
-    case shell::Target::folder:
-      return shown_failure(shell_text::kCannotOpen, file, shell::open_with_desktop(file));
-    case shell::Target::document:
-      return open_document(file);
+    case shell::Target::folder: return shown_failure(shell_text::kCannotOpen, file, shell::open_with_desktop(file));
+    case shell::Target::document: return open_document(file);
     case shell::Target::executable:
       return shown_failure(shell_text::kCannotRun, file,
                            shell::start_program(file, shell::split_command(parameters), directory));
-    default:
-      return kShellNoAssociation;
+    default: return kShellNoAssociation;
   }
 }
 
-std::uint32_t CreateProcess(std::uint32_t, const std::string& command_line, std::uint32_t, std::uint32_t,
-                            std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::string&,
+std::uint32_t CreateProcess(std::uint32_t, const std::string& command_line, std::uint32_t, std::uint32_t, std::uint32_t,
+                            std::uint32_t, std::uint32_t, std::uint32_t, std::string&,
                             std::string& process_information) {
   require_declared("CreateProcess");
   last_create_error().clear();

@@ -8,12 +8,12 @@
 
 // Results of ShellExecute: above 32 when the action started.
 inline constexpr std::uint32_t kShellStarted = 42;
-inline constexpr std::uint32_t kShellFailed = 0;         // the action could not be carried out
+inline constexpr std::uint32_t kShellFailed = 0;  // the action could not be carried out
 inline constexpr std::uint32_t kShellFileNotFound = 2;
 inline constexpr std::uint32_t kShellNoAssociation = 31;
 
 // Results of WaitForSingleObject.
-inline constexpr std::uint32_t kWaitObject0 = 0;         // the process has ended
+inline constexpr std::uint32_t kWaitObject0 = 0;  // the process has ended
 inline constexpr std::uint32_t kWaitTimeout = 258;
 inline constexpr std::uint32_t kWaitFailed = 0xFFFFFFFF;  // no such handle
 

@@ -9,9 +9,9 @@ std::string SoapLocationClient::address() const {
 }
 
 void SoapLocationClient::update_proxy() {
-  settings.proxy = proxy_host_.empty() ? ""
-                                       : proxy_host_ + (proxy_port_ > 0 ? ":" + std::to_string(static_cast<int>(proxy_port_))
-                                                                        : "");
+  settings.proxy = proxy_host_.empty()
+                       ? ""
+                       : proxy_host_ + (proxy_port_ > 0 ? ":" + std::to_string(static_cast<int>(proxy_port_)) : "");
 }
 
 void SoapLocationClient::set_proxyserverhost(const std::string& h) {

@@ -58,10 +58,14 @@ void read_credentials(xml::Reader& reader, QVLocation& l, bool proxy) {
     if (reader.nodetype() != xml::Reader::kStart) continue;
     const std::string& n = reader.name();
     const std::string v = reader.value();
-    if (is(n, (prefix + "method").c_str())) (proxy ? l.proxyauthenticationmethod : l.authenticationmethod) = leading_number(v);
-    else if (is(n, (prefix + "user").c_str())) (proxy ? l.proxyauthenticationuser : l.authenticationuser) = v;
-    else if (is(n, (prefix + "realm").c_str())) (proxy ? l.proxyauthenticationrealm : l.authenticationrealm) = v;
-    else if (is(n, (prefix + "password").c_str())) (proxy ? l.proxyauthenticationpassword : l.authenticationpassword) = v;
+    if (is(n, (prefix + "method").c_str()))
+      (proxy ? l.proxyauthenticationmethod : l.authenticationmethod) = leading_number(v);
+    else if (is(n, (prefix + "user").c_str()))
+      (proxy ? l.proxyauthenticationuser : l.authenticationuser) = v;
+    else if (is(n, (prefix + "realm").c_str()))
+      (proxy ? l.proxyauthenticationrealm : l.authenticationrealm) = v;
+    else if (is(n, (prefix + "password").c_str()))
+      (proxy ? l.proxyauthenticationpassword : l.authenticationpassword) = v;
   }
 }
 
@@ -87,9 +91,12 @@ std::string read_section(xml::Reader& reader, QVLocation& location) {
   if (!reader.holds_elements()) return section;
   while (reader.read() && !(reader.nodetype() == xml::Reader::kEnd && reader.name() == section)) {
     if (reader.nodetype() != xml::Reader::kStart) continue;
-    if (reader.name() == "Authentication") read_credentials(reader, location, false);
-    else if (reader.name() == "Proxyauthentication") read_credentials(reader, location, true);
-    else set_setting(location, reader.name(), reader.value());
+    if (reader.name() == "Authentication")
+      read_credentials(reader, location, false);
+    else if (reader.name() == "Proxyauthentication")
+      read_credentials(reader, location, true);
+    else
+      set_setting(location, reader.name(), reader.value());
   }
   return section;
 }
@@ -164,8 +171,8 @@ void AssignLocationProperties(const std::string& name, LocationClient& client) {
   if (l->secure != -1) client.set_secure(l->secure);
   if (l->timeout != -1) client.set_timeout(l->timeout);
   if (!l->proxyauthenticationuser.empty())
-    client.addproxyauthentication(l->proxyauthenticationmethod, l->proxyauthenticationrealm,
-                                  l->proxyauthenticationuser, l->proxyauthenticationpassword);
+    client.addproxyauthentication(l->proxyauthenticationmethod, l->proxyauthenticationrealm, l->proxyauthenticationuser,
+                                  l->proxyauthenticationpassword);
   if (l->authentication == 1)
     client.addauthentication(l->authenticationmethod, l->authenticationrealm, l->authenticationuser,
                              l->authenticationpassword);

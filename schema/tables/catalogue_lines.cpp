@@ -33,9 +33,8 @@ std::vector<CatalogueLine> catalogue_lines(std::string_view text) {
 }
 
 void catalogue_error(std::string_view source, const CatalogueLine& line, const std::string& what) {
-  desktop::raise(desktop::error::kInvalidData, std::string(source) + ", line " +
-                                                   std::to_string(line.number) + ": " + what +
-                                                   ": " + std::string(line.text));
+  desktop::raise(desktop::error::kInvalidData, std::string(source) + ", line " + std::to_string(line.number) + ": " +
+                                                   what + ": " + std::string(line.text));
 }
 
 int catalogue_number(std::string_view word) {

@@ -21,8 +21,7 @@ std::vector<CatalogueLine> catalogue_lines(std::string_view text);
 
 // Raises the run-time error for a catalogue that cannot be read:
 // "<source>, line <n>: <what>: <line text>".
-[[noreturn]] void catalogue_error(std::string_view source, const CatalogueLine& line,
-                                  const std::string& what);
+[[noreturn]] void catalogue_error(std::string_view source, const CatalogueLine& line, const std::string& what);
 
 // The whole number that word writes (1 to 9999, no sign, no leading zero), or 0.
 int catalogue_number(std::string_view word);

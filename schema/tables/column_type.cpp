@@ -59,13 +59,10 @@ std::optional<ColumnType> parse_column_type(std::string_view text) {
 
 std::string catalogue_text(const ColumnType& type) {
   switch (type.kind) {
-    case Kind::char_:
-      return "char(" + std::to_string(type.size) + ")";
-    case Kind::varchar:
-      return "varchar(" + std::to_string(type.size) + ")";
+    case Kind::char_: return "char(" + std::to_string(type.size) + ")";
+    case Kind::varchar: return "varchar(" + std::to_string(type.size) + ")";
     case Kind::decimal:
-      return "decimal(" + std::to_string(type.size) +
-             (type.scale >= 0 ? "," + std::to_string(type.scale) : "") + ")";
+      return "decimal(" + std::to_string(type.size) + (type.scale >= 0 ? "," + std::to_string(type.scale) : "") + ")";
     default:
       for (const auto& [name, kind] : kPlain)
         if (kind == type.kind) return std::string(name);
@@ -75,8 +72,7 @@ std::string catalogue_text(const ColumnType& type) {
 
 std::string statement_text(const ColumnType& type) {
   if (type.kind != Kind::decimal) return catalogue_text(type);
-  return "decimal( " + std::to_string(type.size) +
-         (type.scale >= 0 ? ", " + std::to_string(type.scale) : "") + ")";
+  return "decimal( " + std::to_string(type.size) + (type.scale >= 0 ? ", " + std::to_string(type.scale) : "") + ")";
 }
 
 }  // namespace schema

@@ -11,7 +11,7 @@ namespace schema {
 struct ColumnType {
   enum class Kind { smallint, int_, datetime, money, smallmoney, text, char_, varchar, decimal };
   Kind kind = Kind::int_;
-  int size = 0;   // char and varchar: the length; decimal: the precision
+  int size = 0;    // char and varchar: the length; decimal: the precision
   int scale = -1;  // decimal: the scale, -1 when the type gives none
 
   friend bool operator==(const ColumnType&, const ColumnType&) = default;

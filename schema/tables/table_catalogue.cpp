@@ -90,8 +90,8 @@ const std::vector<std::string>& model_table_names() {
 
 const Table* find_model_table(int number) {
   const auto& tables = model_tables();
-  const auto it = std::lower_bound(tables.begin(), tables.end(), number,
-                                   [](const Table& t, int n) { return t.number < n; });
+  const auto it =
+      std::lower_bound(tables.begin(), tables.end(), number, [](const Table& t, int n) { return t.number < n; });
   return it != tables.end() && it->number == number ? &*it : nullptr;
 }
 

@@ -78,9 +78,9 @@ const std::map<std::string, Setter>& setters() {
 
 // The other shared variables: the datastore layer's state, which a file may not set.
 bool kept_from_files(const std::string& upper_name) {
-  static const char* const names[] = {"QVCONNECTED", "QVCSRC", "CONNID", "QV_SEL", "HCONN_DEFAULT", "QV_ERR",
-                                      "QV_EOP", "QV_DBE", "QV_DBT", "QVCSERH", "QV_OPE", "QV_ETB",
-                                      "QV_REORG_STATUS", "QVSX", "QVSY", "QV_COLLOCATIONS"};
+  static const char* const names[] = {
+      "QVCONNECTED", "QVCSRC",  "CONNID", "QV_SEL", "HCONN_DEFAULT",   "QV_ERR", "QV_EOP", "QV_DBE",
+      "QV_DBT",      "QVCSERH", "QV_OPE", "QV_ETB", "QV_REORG_STATUS", "QVSX",   "QVSY",   "QV_COLLOCATIONS"};
   for (const char* n : names)
     if (upper_name == n) return true;
   return false;

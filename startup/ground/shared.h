@@ -8,7 +8,6 @@
 #include <variant>
 #include <vector>
 
-
 struct SharedVars {
   // Start-up settings.
   std::string qv_global_date = "BRITISH";

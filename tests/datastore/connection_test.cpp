@@ -1,14 +1,15 @@
 // Connecting datastore "Default" through the real driver manager and SQLite driver.
+#include "datastore/connection.h"
+
 #include <gtest/gtest.h>
 
-#include "datastore/connection.h"
 #include "platform/desktop/dialogs.h"
 #include "platform/desktop/errors.h"
 #include "platform/qvdata/qvdata.h"
 #include "startup/ground/shared.h"
+#include "tests/support/program_end.h"
 #include "tests/support/run_reset.h"
 #include "tests/support/work_dir.h"
-#include "tests/support/program_end.h"
 
 namespace {
 

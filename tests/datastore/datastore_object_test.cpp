@@ -1,8 +1,9 @@
 // The datastore object: binding by name, its settings through the library, and the
 // registry of connection handles.
+#include "datastore/datastore_object.h"
+
 #include <gtest/gtest.h>
 
-#include "datastore/datastore_object.h"
 #include "platform/qvdata/qvdata.h"
 #include "startup/ground/shared.h"
 #include "tests/support/fake_session.h"

@@ -1,8 +1,9 @@
 // Dates and date-times through the typed wrappers and the real library: what goes into the
 // database and what comes back.
+#include "datastore/date_text.h"
+
 #include <gtest/gtest.h>
 
-#include "datastore/date_text.h"
 #include "datastore/typed_access.h"
 #include "platform/qvdata/qvdata.h"
 #include "tests/support/work_dir.h"
@@ -24,7 +25,8 @@ class DateRoundTrip : public testing::Test {
     QV_DB_ConnSetDSName("Default", "ulksql");
     QV_DB_Connect("Default", h);
     ASSERT_EQ(QV_DB_OpenConnection(h), 0);
-    ASSERT_EQ(QV_DB_ExecImm(h, "", "CREATE TABLE [D] ([k] int NOT null , [v] varchar(24) null , PRIMARY KEY([k])) "), 0);
+    ASSERT_EQ(QV_DB_ExecImm(h, "", "CREATE TABLE [D] ([k] int NOT null , [v] varchar(24) null , PRIMARY KEY([k])) "),
+              0);
     ASSERT_EQ(QV_DB_Declare_Stmt(h, "ins", "INSERT INTO D VALUES (?, ?)", "", ins), 0);
     ASSERT_EQ(QV_DB_Declare_Stmt(h, "sel", "SELECT v FROM D WHERE k = ?", "", sel), 0);
   }
@@ -119,11 +121,11 @@ TEST_F(DateRoundTrip, TextsThatTheReadersRepairOrTakeAsEmpty) {
   } cases[] = {{"2024-00-00", {2024, 1, 1}, {{2024, 1, 1}, 0, 0, 0}},  // month and day 00 read as the first
                {"2024-03-00 08:15:00", {2024, 3, 1}, {{2024, 3, 1}, 8, 15, 0}},
                {"2024-00-15 23:00:59", {2024, 1, 15}, {{2024, 1, 15}, 23, 0, 59}},
-               {"0099-12-31", {}, {}},                       // a year below 100 reads as empty
+               {"0099-12-31", {}, {}},                         // a year below 100 reads as empty
                {"0050-06-01 12:00:00", {}, {kMin, 12, 0, 0}},  // ... or as the minimum date at its time
                {"0000-00-00 00:00:00", {}, {}},
-               {"2023-02-29", {}, {}},                       // no calendar date
-               {"2024-01-01 25:00:00", {2024, 1, 1}, {}},    // no time of day
+               {"2023-02-29", {}, {}},                     // no calendar date
+               {"2024-01-01 25:00:00", {2024, 1, 1}, {}},  // no time of day
                {"   ", {}, {}}};
   for (const auto& c : cases) {
     const int k = store_text(c.text);

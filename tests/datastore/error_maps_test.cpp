@@ -1,8 +1,8 @@
+#include "datastore/error_maps.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include "datastore/error_maps.h"
 
 namespace {
 
@@ -29,25 +29,25 @@ void expect_row(const char* dbms, const Map& map, const Row& row) {
   }
 }
 
-const Row kSqlServer[] = {{0, 0, nullptr},      {100, 101, nullptr},  {2627, 1, "UDK"},   {2601, 1, "UDK"},
-                          {903, 103, "ULCK"},   {1222, 103, "ULCK"},  {3704, 105, "FNF"}, {3703, 105, "FNF"},
-                          {3701, 105, "FNF"},   {4902, 105, "FNF"},   {3727, 105, "FNF"}, {3728, 105, "FNF"},
-                          {503, 500, nullptr},  {2714, 999, nullptr}, {1, 999, nullptr},  {-10000, 999, nullptr}};
-const Row kOracle[] = {{0, 0, nullptr},     {1403, 101, nullptr}, {100, 101, nullptr}, {1, 1, "UDK"},
-                       {54, 103, "ULCK"},   {942, 105, "FNF"},    {950, 105, "FNF"},   {1418, 105, "FNF"},
-                       {1432, 105, "FNF"},  {2443, 105, "FNF"},   {2289, 105, "FNF"},  {4080, 105, "FNF"},
-                       {955, 106, "DAE"},   {2291, 500, nullptr}, {3701, 999, nullptr}};
-const Row kDb2[] = {{0, 0, nullptr},       {100, 101, nullptr},  {-803, 1, "UDK"},   {-911, 103, "ULCK"},
-                    {-204, 105, "FNF"},    {-601, 107, "DAE"},   {-530, 500, nullptr}, {-913, 999, nullptr}};
-const Row kDb2400[] = {{0, 0, nullptr},    {100, 101, nullptr},  {-803, 1, "UDK"},   {-913, 103, "ULCK"},
-                       {-204, 105, "FNF"}, {-601, 107, "DAE"},   {-530, 500, nullptr}, {-911, 999, nullptr}};
-const Row kInformix[] = {{0, 0, nullptr},     {100, 101, nullptr},  {-239, 1, "UDK"},    {-268, 1, "UDK"},
-                         {-346, 1, "UDK"},    {-243, 103, "ULCK"},  {-244, 103, "ULCK"}, {-245, 103, "ULCK"},
-                         {-246, 103, "ULCK"}, {-206, 105, "FNF"},   {-319, 105, "FNF"},  {-623, 105, "FNF"},
+const Row kSqlServer[] = {{0, 0, nullptr},     {100, 101, nullptr},  {2627, 1, "UDK"},   {2601, 1, "UDK"},
+                          {903, 103, "ULCK"},  {1222, 103, "ULCK"},  {3704, 105, "FNF"}, {3703, 105, "FNF"},
+                          {3701, 105, "FNF"},  {4902, 105, "FNF"},   {3727, 105, "FNF"}, {3728, 105, "FNF"},
+                          {503, 500, nullptr}, {2714, 999, nullptr}, {1, 999, nullptr},  {-10000, 999, nullptr}};
+const Row kOracle[] = {{0, 0, nullptr},    {1403, 101, nullptr}, {100, 101, nullptr}, {1, 1, "UDK"},
+                       {54, 103, "ULCK"},  {942, 105, "FNF"},    {950, 105, "FNF"},   {1418, 105, "FNF"},
+                       {1432, 105, "FNF"}, {2443, 105, "FNF"},   {2289, 105, "FNF"},  {4080, 105, "FNF"},
+                       {955, 106, "DAE"},  {2291, 500, nullptr}, {3701, 999, nullptr}};
+const Row kDb2[] = {{0, 0, nullptr},    {100, 101, nullptr}, {-803, 1, "UDK"},     {-911, 103, "ULCK"},
+                    {-204, 105, "FNF"}, {-601, 107, "DAE"},  {-530, 500, nullptr}, {-913, 999, nullptr}};
+const Row kDb2400[] = {{0, 0, nullptr},    {100, 101, nullptr}, {-803, 1, "UDK"},     {-913, 103, "ULCK"},
+                       {-204, 105, "FNF"}, {-601, 107, "DAE"},  {-530, 500, nullptr}, {-911, 999, nullptr}};
+const Row kInformix[] = {{0, 0, nullptr},      {100, 101, nullptr}, {-239, 1, "UDK"},    {-268, 1, "UDK"},
+                         {-346, 1, "UDK"},     {-243, 103, "ULCK"}, {-244, 103, "ULCK"}, {-245, 103, "ULCK"},
+                         {-246, 103, "ULCK"},  {-206, 105, "FNF"},  {-319, 105, "FNF"},  {-623, 105, "FNF"},
                          {-691, 500, nullptr}, {-1, 999, nullptr}};
-const Row kMySql[] = {{0, 0, nullptr},     {4000, 0, nullptr},  {100, 101, nullptr},  {1062, 1, "UDK"},
-                      {1051, 105, "FNF"},  {1091, 105, "FNF"},  {1146, 105, "FNF"},   {1064, 105, "FNF"},
-                      {1213, 999, nullptr}};
+const Row kMySql[] = {{0, 0, nullptr},    {4000, 0, nullptr}, {100, 101, nullptr},
+                      {1062, 1, "UDK"},   {1051, 105, "FNF"}, {1091, 105, "FNF"},
+                      {1146, 105, "FNF"}, {1064, 105, "FNF"}, {1213, 999, nullptr}};
 
 TEST(ErrorMaps, EveryNativeNumberOfEveryMap) {
   for (const Row& r : kSqlServer) expect_row("SQL Server", QV_SQLServer_error_map, r);
@@ -56,7 +56,8 @@ TEST(ErrorMaps, EveryNativeNumberOfEveryMap) {
   for (const Row& r : kDb2400) expect_row("DB2/400", QV_DB2400_error_map, r);
   for (const Row& r : kInformix) expect_row("Informix", QV_Informix_error_map, r);
   for (const Row& r : kMySql)
-    expect_row("MySQL", [](long n, const std::string& m, int& c, int& e) { QV_MySQL_error_map(n, m, "", c, e); }, r);
+    expect_row(
+        "MySQL", [](long n, const std::string& m, int& c, int& e) { QV_MySQL_error_map(n, m, "", c, e); }, r);
 }
 
 TEST(ErrorMaps, ATokenCountsOnlyInItsExactCase) {

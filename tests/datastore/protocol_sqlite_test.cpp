@@ -10,8 +10,8 @@
 #include "platform/desktop/dialogs.h"
 #include "platform/desktop/errors.h"
 #include "startup/ground/shared.h"
-#include "tests/support/work_dir.h"
 #include "tests/support/program_end.h"
+#include "tests/support/work_dir.h"
 
 namespace {
 
@@ -53,13 +53,14 @@ TEST_F(ProtocolOnSqlite, WithoutTheMaskTheErrorIsShownAndTheRunGoesOn) {
   EXPECT_EQ(shared().qv_eop, 0);
   ASSERT_EQ(dialogs.shown().size(), 1u);
   const std::string message = "[SQLite]no such table: NOTHERE (1)";
-  EXPECT_EQ(dialogs.shown()[0].text, "Error: 3701. The text for the message is: \"" + message +
-                                         std::string(200 - message.size(), ' ') + "\"");
+  EXPECT_EQ(dialogs.shown()[0].text,
+            "Error: 3701. The text for the message is: \"" + message + std::string(200 - message.size(), ' ') + "\"");
 }
 
 TEST_F(ProtocolOnSqlite, CreatingATableThatExistsAborts) {
-  EXPECT_EQ(testing_support::ended_with([] { run_statement("CREATE TABLE [T] ([a] int NOT null , PRIMARY KEY([a])) "); }),
-            desktop::status::kAborted);
+  EXPECT_EQ(
+      testing_support::ended_with([] { run_statement("CREATE TABLE [T] ([a] int NOT null , PRIMARY KEY([a])) "); }),
+      desktop::status::kAborted);
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_EQ(dialogs.shown()[0].text,
             "Error: 2714. The text for the message is: \"[SQLite]table [T] already exists (1)\" Aborting.");
@@ -89,7 +90,8 @@ TEST_F(ProtocolOnSqlite, ALockThatOutlivesTheBoundAborts) {
   EXPECT_EQ(testing_support::ended_with([] { run_statement("INSERT INTO T VALUES (1)"); }), desktop::status::kAborted);
   other.join();
   ASSERT_EQ(dialogs.shown().size(), 1u);
-  EXPECT_EQ(dialogs.shown()[0].text.rfind("Error: 1222. The text for the message is: \"[SQLite]database is locked", 0), 0u)
+  EXPECT_EQ(dialogs.shown()[0].text.rfind("Error: 1222. The text for the message is: \"[SQLite]database is locked", 0),
+            0u)
       << dialogs.shown()[0].text;
 }
 

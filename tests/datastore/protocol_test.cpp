@@ -1,16 +1,17 @@
 // The statement protocol over a scripted database, for every DBMS kind and outcome.
+#include "datastore/protocol.h"
+
 #include <gtest/gtest.h>
 
 #include "datastore/connection.h"
-#include "datastore/protocol.h"
 #include "platform/desktop/dialogs.h"
 #include "platform/desktop/errors.h"
 #include "platform/names/names.h"
 #include "platform/qvdata/qvdata.h"
 #include "startup/ground/shared.h"
 #include "tests/support/fake_session.h"
-#include "tests/support/work_dir.h"
 #include "tests/support/program_end.h"
+#include "tests/support/work_dir.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_F(Protocol, SqlServerOutcomes) {
     int code;
     int eop;
     bool box;
-  } cases[] = {{3701, "FNF", 105, 0, false}, {3701, "", 105, 0, true},    {4902, "", 105, 0, true},
+  } cases[] = {{3701, "FNF", 105, 0, false}, {3701, "", 105, 0, true},     {4902, "", 105, 0, true},
                {2627, "", 1, 0, false},      {2601, "UDK", 1, 0, false},   {100, "", 101, 0, false},
                {1222, "", 103, 1, false},    {903, "ULCK", 103, 0, false}, {1222, "FNF", 103, 1, false}};
   for (const auto& c : cases) {
@@ -109,8 +110,7 @@ TEST_F(Protocol, AnObjectHookRunsOnlyWhileItsObjectExists) {
 }
 
 TEST_F(Protocol, AbortTextsByteForByte) {
-  EXPECT_EQ(abort_text([] { Qv_odbc_mrc(0, {.connid = -1}); }),
-            "Invalid connection handle. (        -1) Aborting.");
+  EXPECT_EQ(abort_text([] { Qv_odbc_mrc(0, {.connid = -1}); }), "Invalid connection handle. (        -1) Aborting.");
   connect();
   EXPECT_EQ(abort_text([&] { run_failing(0, "", "", ""); }),
             "An error has ocurred. There is no information to display.(         0        -1) Aborting.");
@@ -157,10 +157,13 @@ TEST_F(Protocol, EachDbmsKindTakesItsOwnMap) {
     int native;
     const char* message;
     int code;
-  } cases[] = {{"Oracle", 942, "x", 105},           {"DB2/NT", -204, "x", 105},
-               {"DB2 UDB for AS/400", -913, "x", 103}, {"Informix", -206, "x", 105},
+  } cases[] = {{"Oracle", 942, "x", 105},
+               {"DB2/NT", -204, "x", 105},
+               {"DB2 UDB for AS/400", -913, "x", 103},
+               {"Informix", -206, "x", 105},
                {"PostgreSQL", -1, "relation t does not exist", 105},
-               {"MySQL", 1146, "x", 105},           {"MySQL", 4000, "x", 0},
+               {"MySQL", 1146, "x", 105},
+               {"MySQL", 4000, "x", 0},
                {"Firebird", 1062, "[MySQL] duplicate", 1},
                {"Microsoft SQL Server", 1062, "[mysql] 1062", 999}};
   for (const auto& c : cases) {

@@ -1,7 +1,8 @@
 // The wrappers that answer true or false, read singles, and guard a negative handle.
+#include "datastore/typed_access.h"
+
 #include <gtest/gtest.h>
 
-#include "datastore/typed_access.h"
 #include "platform/qvdata/qvdata.h"
 #include "tests/support/work_dir.h"
 

@@ -1,10 +1,11 @@
+#include "runtime/qvocx/cqvstatus.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
 
 #include "platform/desktop/errors.h"
-#include "runtime/qvocx/cqvstatus.h"
 
 TEST(cqvstatus, HasTwoPanelsOnceCreated) {
   cqvstatus bar;

@@ -1,6 +1,7 @@
+#include "runtime/qvform/core/idiommode.h"
+
 #include <gtest/gtest.h>
 
-#include "runtime/qvform/core/idiommode.h"
 #include "startup/ground/shared.h"
 
 TEST(IdiomMode, NamesTheModesInTheMessageLanguage) {
@@ -9,14 +10,16 @@ TEST(IdiomMode, NamesTheModesInTheMessageLanguage) {
     const char* mode;
     const char* name;
   } cases[] = {
-      {"spa", "INS", "Insertar"},     {"spa", "UPD", "Modificar"},   {"spa", "DLT", "Eliminar"},
-      {"por", "INS", "Inserir"},      {"por", "UPD", "Atualizar"},   {"por", "DLT", "Eliminar"},
-      {"ita", "INS", "Inserimento"},  {"ita", "UPD", "Variazione"},  {"ita", "DLT", "Eliminazione"},
-      {"eng", "INS", "Add"},          {"eng", "UPD", "Update"},      {"eng", "DLT", "Delete"},
-      {"", "UPD", "Update"},          {"Spa", "UPD", "Update"},      // the language matches as written
-      {"spanish", "INS", "Insertar"}, {"spa", "INSERT", "Insertar"}, // both match by their beginning
-      {"spa", "DSP", "DSP"},          {"ita", "", ""},               {"spa", "ins", "ins"},
-      {"spa", "IN", "IN"},
+      {"spa", "INS", "Insertar"},     {"spa", "UPD", "Modificar"},
+      {"spa", "DLT", "Eliminar"},     {"por", "INS", "Inserir"},
+      {"por", "UPD", "Atualizar"},    {"por", "DLT", "Eliminar"},
+      {"ita", "INS", "Inserimento"},  {"ita", "UPD", "Variazione"},
+      {"ita", "DLT", "Eliminazione"}, {"eng", "INS", "Add"},
+      {"eng", "UPD", "Update"},       {"eng", "DLT", "Delete"},
+      {"", "UPD", "Update"},          {"Spa", "UPD", "Update"},       // the language matches as written
+      {"spanish", "INS", "Insertar"}, {"spa", "INSERT", "Insertar"},  // both match by their beginning
+      {"spa", "DSP", "DSP"},          {"ita", "", ""},
+      {"spa", "ins", "ins"},          {"spa", "IN", "IN"},
   };
   for (const Case& c : cases) {
     shared().qv_msgl = c.language;

@@ -1,3 +1,5 @@
+#include "runtime/qvform/qvtoolbar.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -6,7 +8,6 @@
 #include <QPointer>
 
 #include "platform/desktop/main_window.h"
-#include "runtime/qvform/qvtoolbar.h"
 #include "startup/ground/shared.h"
 
 namespace {

@@ -23,8 +23,8 @@
 namespace testing_support {
 
 struct ChildRun {
-  int signal = 0;   // the signal that ended the child, 0 when it exited
-  int status = -1;  // its exit status
+  int signal = 0;      // the signal that ended the child, 0 when it exited
+  int status = -1;     // its exit status
   std::string output;  // standard output and standard error together
 };
 

@@ -11,13 +11,13 @@
 #include "platform/desktop/char_window.h"
 #include "platform/desktop/dialogs.h"
 #include "platform/qvdata/qvdata.h"
+#include "platform/values/text.h"
 #include "schema/indexes/index_catalogue.h"
 #include "schema/tables/column_type.h"
 #include "schema/tables/table_catalogue.h"
-#include "platform/values/text.h"
 #include "startup/entry.h"
-#include "startup/reorg_window.h"
 #include "startup/ground/shared.h"
+#include "startup/reorg_window.h"
 #include "tests/startup/run_support.h"
 #include "tests/support/failing_session.h"
 #include "tests/support/sqlite_catalogue.h"
@@ -207,7 +207,8 @@ TEST_F(CreatePath, AStatementThatFailsInTheMiddleAbortsTheCreation) {
   // those after it are not.
   const std::vector<schema::Table>& tables = schema::model_tables();
   const auto failed = std::find_if(tables.begin(), tables.end(), [&](const schema::Table& t) {
-    return failure.failed == "DROP TABLE [" + t.name + "]" || failure.failed.rfind("CREATE TABLE [" + t.name + "] (", 0) == 0;
+    return failure.failed == "DROP TABLE [" + t.name + "]" ||
+           failure.failed.rfind("CREATE TABLE [" + t.name + "] (", 0) == 0;
   });
   ASSERT_NE(failed, tables.end()) << failure.failed;
   ASSERT_EQ(dialogs.shown().size(), 1u);

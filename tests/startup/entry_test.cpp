@@ -1,5 +1,7 @@
 // Start-up: the mode choice, the font by screen width, the saved-variables file, and a
 // whole unattended start through the real embedded database.
+#include "startup/entry.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -7,11 +9,10 @@
 #include "platform/desktop/dialogs.h"
 #include "platform/desktop/errors.h"
 #include "platform/values/values.h"
-#include "startup/entry.h"
-#include "startup/saved_vars.h"
 #include "startup/ground/shared.h"
-#include "tests/support/run_reset.h"
+#include "startup/saved_vars.h"
 #include "tests/startup/run_support.h"
+#include "tests/support/run_reset.h"
 #include "tests/support/work_dir.h"
 
 namespace {
@@ -20,9 +21,8 @@ TEST(Entry, TheArgumentChoosesTheUnattendedMode) {
   struct Case {
     std::optional<std::string> argument;
     bool nogui;
-  } cases[] = {{std::nullopt, false}, {"-NOGUI", true},   {"-nogui", true}, {"-NoGui_whatever", true},
-               {"-NO", false},        {"-NOGU", false},   {"", false},      {"NOGUI", false},
-               {" -NOGUI", false}};
+  } cases[] = {{std::nullopt, false}, {"-NOGUI", true}, {"-nogui", true}, {"-NoGui_whatever", true}, {"-NO", false},
+               {"-NOGU", false},      {"", false},      {"NOGUI", false}, {" -NOGUI", false}};
   for (const auto& c : cases) EXPECT_EQ(nogui_requested(c.argument), c.nogui) << c.argument.value_or("(none)");
 }
 
@@ -111,11 +111,10 @@ TEST(SavedVars, OnlyTheStartUpSettingsAndTheLockBoundAreRestoredWithinTheirRange
   EXPECT_EQ(shared().qv_lock_bound, 60);
   EXPECT_EQ(shared().qv_sfont, 12);
   // In line order, in the language that the file leaves.
-  EXPECT_EQ(problems, (std::vector<std::string>{"line 1: qvcserh cannot be restored",
-                                                "line 2: hconn_default cannot be restored",
-                                                "line 3: no value after \"=\"",
-                                                "line 4: qv_mdlwrk has a value out of its range",
-                                                "line 5: qv_lock_bound has a value out of its range"}));
+  EXPECT_EQ(problems,
+            (std::vector<std::string>{"line 1: qvcserh cannot be restored", "line 2: hconn_default cannot be restored",
+                                      "line 3: no value after \"=\"", "line 4: qv_mdlwrk has a value out of its range",
+                                      "line 5: qv_lock_bound has a value out of its range"}));
 }
 
 class UnattendedStart : public testing::Test {

@@ -1,5 +1,7 @@
 // The error box: its text exactly as given, trailing blanks too, numbers ten wide with two
 // decimals, titled with the active window's title, with the exclamation icon and OK.
+#include "startup/ground/errmw.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,7 +11,6 @@
 #include "platform/desktop/dialogs.h"
 #include "platform/desktop/main_window.h"
 #include "platform/values/values.h"
-#include "startup/ground/errmw.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // The run-time error handler: what it shows, how it retries, and when the program ends.
+#include "startup/error_handler.h"
+
 #include <gtest/gtest.h>
 
 #include <QListWidget>
@@ -8,11 +10,10 @@
 #include "platform/desktop/errors.h"
 #include "platform/desktop/event_loop.h"
 #include "platform/desktop/files.h"
-#include "startup/error_handler.h"
-#include "startup/reorg_window.h"
 #include "startup/ground/shared.h"
-#include "tests/support/work_dir.h"
+#include "startup/reorg_window.h"
 #include "tests/support/program_end.h"
+#include "tests/support/work_dir.h"
 
 namespace {
 
@@ -75,12 +76,11 @@ TEST_F(ErrorHandler, APrinterThatIsNotReadyAsksInTheLanguageAndAEndsTheProgram) 
   struct Case {
     const char* language;
     const char* question;
-  } cases[] = {{"spa", "Impresora no esta lista. Reintentar/Abortar?"},
-               {"por", "Impressora nao pronta. Retentar/Abortar?"},
-               {"ita", "La stampante non è pronta. Riprova/Annulla?"},
-               {"eng", "Printer not ready. Retry/Abort?"},
-               {"spanish", "Impresora no esta lista. Reintentar/Abortar?"},  // a code that begins with one
-               {"italiano", "La stampante non è pronta. Riprova/Annulla?"}};
+  } cases[] = {
+      {"spa", "Impresora no esta lista. Reintentar/Abortar?"},     {"por", "Impressora nao pronta. Retentar/Abortar?"},
+      {"ita", "La stampante non è pronta. Riprova/Annulla?"},      {"eng", "Printer not ready. Retry/Abort?"},
+      {"spanish", "Impresora no esta lista. Reintentar/Abortar?"},  // a code that begins with one
+      {"italiano", "La stampante non è pronta. Riprova/Annulla?"}};
   for (const auto& c : cases) {
     shared().qv_msgl = c.language;
     auto* window = new qvReorgWindow("spa", "REO");
@@ -151,9 +151,12 @@ TEST_F(ErrorHandler, OnlyAFileHeldElsewhereIsBusyAFullOrReadOnlyDiskIsAWriteErro
     std::errc condition;
     int number;
   } cases[] = {
-      {std::errc::no_space_on_device, err::kFileWriteError}, {std::errc::read_only_file_system, err::kFileWriteError},
-      {std::errc::io_error, err::kFileWriteError},           {std::errc::file_too_large, err::kFileWriteError},
-      {std::errc::permission_denied, err::kFileAccessDenied}, {std::errc::no_such_file_or_directory, err::kFileNotFound},
+      {std::errc::no_space_on_device, err::kFileWriteError},
+      {std::errc::read_only_file_system, err::kFileWriteError},
+      {std::errc::io_error, err::kFileWriteError},
+      {std::errc::file_too_large, err::kFileWriteError},
+      {std::errc::permission_denied, err::kFileAccessDenied},
+      {std::errc::no_such_file_or_directory, err::kFileNotFound},
       {std::errc::device_or_resource_busy, err::kCannotOpen},
   };
   for (const Case& c : cases)

@@ -1,7 +1,6 @@
 // Whole unattended runs over the example reorganisation, killed or failing part way.
 // Each run is a child process, killed for real.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <cstdio>
@@ -64,9 +63,10 @@ class ExampleReorganisation : public testing::Test {
  protected:
   void SetUp() override {
     pristine_ = work_ / "pristine";
-    ASSERT_EQ(std::system(("python3 '" QV_SOURCE_DIR "/examples/reorganise/make' '" + pristine_.string() + "' >/dev/null")
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(
+            ("python3 '" QV_SOURCE_DIR "/examples/reorganise/make' '" + pristine_.string() + "' >/dev/null").c_str()),
+        0);
   }
   // A fresh copy of the example's working directory.
   fs::path copy(const std::string& name) {

@@ -1,4 +1,8 @@
+#include "startup/export.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -12,14 +16,11 @@
 #include <functional>
 #include <memory>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/desktop/char_window.h"
 #include "platform/desktop/dialogs.h"
 #include "platform/values/text.h"
 #include "runtime/qvform/qvtoolbar.h"
-#include "startup/export.h"
 #include "startup/ground/shared.h"
 #include "tests/startup/screen_texts.h"
 #include "tests/support/work_dir.h"
@@ -238,10 +239,10 @@ TEST_F(Export, EscapeCancelAndTheCloseBoxEndTheScreenWithoutCopying) {
 }
 
 TEST_F(Export, CopiesEveryPatternUnderItsNamesWithOneReportLineEach) {
-  for (const char* name : {"QV_SFNUM.DBF", "qv_sfnum.cdx", "QV_TBL.DBF", "qv_att.dbf", "QV_ATT.FPT", "REORGTBL.exp",
-                           "reorgpgm.EXP", "QVR0001.QSD", "qvr0002.qsd", "QVDRIN01.qsd", "OTHER.qsd", "prog.exe",
-                           "REORGPGM.GEN", "MREODB.DBM", "mreodb.cdm", "app.ICO", "QvUt5.dll", "QVFORM.VCX",
-                           "qvform.vct", "notes.txt"})
+  for (const char* name :
+       {"QV_SFNUM.DBF", "qv_sfnum.cdx", "QV_TBL.DBF",   "qv_att.dbf", "QV_ATT.FPT", "REORGTBL.exp", "reorgpgm.EXP",
+        "QVR0001.QSD",  "qvr0002.qsd",  "QVDRIN01.qsd", "OTHER.qsd",  "prog.exe",   "REORGPGM.GEN", "MREODB.DBM",
+        "mreodb.cdm",   "app.ICO",      "QvUt5.dll",    "QVFORM.VCX", "qvform.vct", "notes.txt"})
     work_.write(name, std::string("content of ") + name);
   fs::create_directory(work_ / "MSUB.DBM");  // a directory is no file to copy
   work_.write("expt.err", "the report of an earlier export\n");
@@ -335,8 +336,8 @@ TEST_F(Export, AFileThatCannotBeReadIsReportedAndTheRestCopied) {
     EXPECT_EQ(copy.copied, 3) << c.kind;  // qv_att.dbf, and CREATE.QSD twice
     const std::vector<std::string> lines = report();
     ASSERT_EQ(lines.size(), 3u) << c.kind;
-    EXPECT_TRUE(values::istarts_with(lines[0], "QV_ATT.*: copied qv_att.dbf to " + target.string() +
-                                                   "; not copied QV_ATT.FPT (" + c.why))
+    EXPECT_TRUE(values::istarts_with(
+        lines[0], "QV_ATT.*: copied qv_att.dbf to " + target.string() + "; not copied QV_ATT.FPT (" + c.why))
         << lines[0];
     EXPECT_TRUE(fs::exists(target / "qv_att.dbf"));
     EXPECT_TRUE(fs::exists(target / "CREATE.QSD"));
@@ -417,15 +418,15 @@ TEST_F(Export, ATargetThatCannotBeMadeIsRefusedNamingIt) {
   std::ofstream(outside_ / "FILE") << "in the way";
   run_screen({enter((outside_ / "file" / "sub").string()), press("Cancel")});
   ASSERT_EQ(boxes().size(), 1u);
-  EXPECT_TRUE(values::istarts_with(boxes()[0], "No se pudo crear el directorio destino " +
-                                                   (outside_ / "FILE" / "SUB").string() + " ("))
+  EXPECT_TRUE(values::istarts_with(
+      boxes()[0], "No se pudo crear el directorio destino " + (outside_ / "FILE" / "SUB").string() + " ("))
       << boxes()[0];
   EXPECT_FALSE(work_.exists("expt.err"));
 }
 
 TEST_F(Export, ATargetWithShellCharactersIsAPlainDirectoryOfThatName) {
-  for (const std::string name : {"OUT DIR", "O'NE \"TWO\"", "A;TOUCH PWNED;B", "$(TOUCH PWNED)", "`TOUCH PWNED`",
-                                 "X && TOUCH PWNED | Y > Z"}) {
+  for (const std::string name :
+       {"OUT DIR", "O'NE \"TWO\"", "A;TOUCH PWNED;B", "$(TOUCH PWNED)", "`TOUCH PWNED`", "X && TOUCH PWNED | Y > Z"}) {
     dialogs_.clear();
     run_screen({enter((outside_ / name).string())});
     EXPECT_TRUE(fs::exists(outside_ / name / "CREATE.QSD")) << name;
@@ -487,10 +488,10 @@ TEST_F(Export, ATypedTargetFindsTheDirectoriesThatExistInAnyCase) {
     std::string typed;
     std::string resolved;
   };
-  for (const Case& c : {Case{values::upper(base + "/apps/OLD"), base + "/Apps/old"},
-                        Case{values::upper(base + "/apps/NEW/DEEP"), base + "/Apps/NEW/DEEP"},
-                        Case{values::upper(base + "/apps/"), base + "/Apps"},
-                        Case{"NEW", (fs::current_path() / "NEW").string()}}) {
+  for (const Case& c :
+       {Case{values::upper(base + "/apps/OLD"), base + "/Apps/old"},
+        Case{values::upper(base + "/apps/NEW/DEEP"), base + "/Apps/NEW/DEEP"},
+        Case{values::upper(base + "/apps/"), base + "/Apps"}, Case{"NEW", (fs::current_path() / "NEW").string()}}) {
     EXPECT_EQ(resolve_target(c.typed), c.resolved) << c.typed;
   }
 }
@@ -513,8 +514,10 @@ TEST_F(Export, ALinkInTheTargetIsReplacedAndTheFileItNamesKept) {
     EXPECT_EQ(export_copy(false, false, target.string()).failed, 0);
     EXPECT_FALSE(fs::is_symlink(target / "CREATE.QSD")) << c.points_at;
     EXPECT_EQ(read_file(target / "CREATE.QSD"), "create") << c.points_at;
-    if (!c.kept.empty()) EXPECT_EQ(read_file(c.points_at), c.kept);
-    else EXPECT_FALSE(fs::exists(c.points_at));
+    if (!c.kept.empty())
+      EXPECT_EQ(read_file(c.points_at), c.kept);
+    else
+      EXPECT_FALSE(fs::exists(c.points_at));
     for (const auto& entry : fs::directory_iterator(target))  // nothing left aside
       EXPECT_EQ(entry.path().filename(), "CREATE.QSD") << entry.path();
   }

@@ -1,3 +1,5 @@
+#include "startup/interactive.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,9 +12,8 @@
 #include "platform/desktop/event_loop.h"
 #include "platform/desktop/menu_bar.h"
 #include "platform/names/names.h"
-#include "startup/interactive.h"
-#include "startup/main_menu.h"
 #include "startup/ground/shared.h"
+#include "startup/main_menu.h"
 #include "tests/startup/screen_texts.h"
 #include "tests/support/work_dir.h"
 

@@ -19,9 +19,9 @@
 #include "platform/values/text.h"
 #include "startup/entry.h"
 #include "startup/error_handler.h"
+#include "startup/ground/shared.h"
 #include "startup/main_menu.h"
 #include "startup/reorg_window.h"
-#include "startup/ground/shared.h"
 #include "tests/startup/menu_testing.h"
 #include "tests/support/work_dir.h"
 
@@ -107,10 +107,10 @@ TEST(MenuImages, FollowTheMembersFirstLetterThenTheInterpreterThenTheRest) {
   struct Case {
     std::string member;
     int image, expanded;
-  } cases[] = {{"MSUB", 6, 5},     {"WFORM", 3, 3},    {"TTAB", 0, 0},     {"RREP", 1, 1},     {"PPROG", 2, 2},
-               {"HHELP", 4, 4},    {"QV_INTEW", 7, 7}, {"qv_intew2", 7, 7}, {"QV_UPGRW", 8, 8}, {"QV_EXPOW", 8, 8},
-               {"INDICES", 8, 8},  {"QVLRED", 8, 8},   {"msub", 8, 8},     {"wform", 8, 8},    {"ttab", 8, 8},
-               {"rrep", 8, 8},     {"pprog", 8, 8},    {"hhelp", 8, 8},    {"", 8, 8},         {" MSUB", 8, 8}};
+  } cases[] = {{"MSUB", 6, 5},    {"WFORM", 3, 3},    {"TTAB", 0, 0},      {"RREP", 1, 1},     {"PPROG", 2, 2},
+               {"HHELP", 4, 4},   {"QV_INTEW", 7, 7}, {"qv_intew2", 7, 7}, {"QV_UPGRW", 8, 8}, {"QV_EXPOW", 8, 8},
+               {"INDICES", 8, 8}, {"QVLRED", 8, 8},   {"msub", 8, 8},      {"wform", 8, 8},    {"ttab", 8, 8},
+               {"rrep", 8, 8},    {"pprog", 8, 8},    {"hhelp", 8, 8},     {"", 8, 8},         {" MSUB", 8, 8}};
   for (const Case& c : cases)
     EXPECT_EQ(menu_images(c.member), std::make_pair(c.image, c.expanded)) << "'" << c.member << "'";
 }
@@ -118,11 +118,11 @@ TEST(MenuImages, FollowTheMembersFirstLetterThenTheInterpreterThenTheRest) {
 TEST(MenuNodeText, TheRootTitleFollowsTheLanguage) {
   struct Case {
     std::string title, type, language, shown;
-  } cases[] = {{"MENU MANAGER", "MN", "spa", "Menu Principal"},  {"MENU MANAGER", "MN", "por", "Menu Principal"},
-               {"MENU MANAGER", "MN", "ita", "Menu principale"}, {"MENU MANAGER", "MN", "eng", "MENU MANAGER"},
-               {"MENU MANAGER 2  ", "MN", "spa", "Menu Principal"}, {"MENU MANAGER", "  ", "spa", "MENU MANAGER"},
-               {"Menu Manager", "MN", "spa", "Menu Manager"},    {"Other", "MN", "ita", "Other"},
-               {"MENU MANAGER", "MN", "spanish", "Menu Principal"}, {"MENU MANAGER", "MN", "porx", "Menu Principal"},
+  } cases[] = {{"MENU MANAGER", "MN", "spa", "Menu Principal"},      {"MENU MANAGER", "MN", "por", "Menu Principal"},
+               {"MENU MANAGER", "MN", "ita", "Menu principale"},     {"MENU MANAGER", "MN", "eng", "MENU MANAGER"},
+               {"MENU MANAGER 2  ", "MN", "spa", "Menu Principal"},  {"MENU MANAGER", "  ", "spa", "MENU MANAGER"},
+               {"Menu Manager", "MN", "spa", "Menu Manager"},        {"Other", "MN", "ita", "Other"},
+               {"MENU MANAGER", "MN", "spanish", "Menu Principal"},  {"MENU MANAGER", "MN", "porx", "Menu Principal"},
                {"MENU MANAGER", "MN", "italiano", "Menu principale"}};
   for (const Case& c : cases)
     EXPECT_EQ(menu_node_text(c.title, c.type, c.language), c.shown) << c.title << " " << c.language;
@@ -136,9 +136,12 @@ TEST_F(MenuForm, TheNodesComeInTheOrderOfTheTextsEachSubMenuFollowedByItsOptions
     int image, expanded;
     bool submenu;
     std::string parent;
-  } expected[] = {{"WFORM", "Form", 3, 3, false, ""},          {"MSUB", "Sub-menu", 6, 5, true, ""},
-                  {"TTAB", "Table", 0, 0, false, "MSUB"},      {"MDEEP", "Deeper", 6, 5, true, "MSUB"},
-                  {"QV_UPGRW", "Reorganise", 8, 8, false, "MDEEP"}, {"hlow", "Low", 8, 8, false, "MDEEP"},
+  } expected[] = {{"WFORM", "Form", 3, 3, false, ""},
+                  {"MSUB", "Sub-menu", 6, 5, true, ""},
+                  {"TTAB", "Table", 0, 0, false, "MSUB"},
+                  {"MDEEP", "Deeper", 6, 5, true, "MSUB"},
+                  {"QV_UPGRW", "Reorganise", 8, 8, false, "MDEEP"},
+                  {"hlow", "Low", 8, 8, false, "MDEEP"},
                   {"RREP", "Report", 1, 1, false, ""}};
   const std::vector<treeview::Node>& nodes = form.qvtviewobject->nodes();
   ASSERT_EQ(nodes.size(), std::size(expected));
@@ -155,8 +158,10 @@ TEST_F(MenuForm, TheNodesComeInTheOrderOfTheTextsEachSubMenuFollowedByItsOptions
 
 TEST_F(MenuForm, TheRootTitleShowsByLanguage) {
   load_two_levels();
-  for (const auto& [language, title] : {std::pair{"spa", "Menu Principal"}, {"por", "Menu Principal"},
-                                        {"ita", "Menu principale"}, {"eng", "MENU MANAGER"}}) {
+  for (const auto& [language, title] : {std::pair{"spa", "Menu Principal"},
+                                        {"por", "Menu Principal"},
+                                        {"ita", "Menu principale"},
+                                        {"eng", "MENU MANAGER"}}) {
     shared().qv_msgl = language;
     QVMainForm form("MREODB", "MREODB");
     EXPECT_EQ(values::rtrim(form.qvtviewobject->title()), title) << language;
@@ -182,8 +187,8 @@ TEST_F(MenuForm, TheFormsSizeCaptionAndLayout) {
   const treeview::Measures& m = form.qvtviewobject->measures;
   EXPECT_EQ(m.forecolor, QColor(Qt::black));
   EXPECT_EQ(m.backcolor, form.palette().color(QPalette::Window));
-  EXPECT_EQ((std::vector<int>{m.heighttitle, m.heightoption, m.ymargin, m.xmargin, m.offsetfirstoption,
-                              m.offsetoption, m.textdisplacement}),
+  EXPECT_EQ((std::vector<int>{m.heighttitle, m.heightoption, m.ymargin, m.xmargin, m.offsetfirstoption, m.offsetoption,
+                              m.textdisplacement}),
             (std::vector<int>{25, 25, 5, 10, 10, 30, 20}));
   EXPECT_EQ(form.qvtviewobject->tree()->font().family().toStdString(), "Arial");
   EXPECT_EQ(form.qvtviewobject->tree()->font().pointSize(), 12);
@@ -271,7 +276,8 @@ TEST_F(MenuForm, AnOptionThatNamesNoProgramEndsTheRunThroughTheErrorHandler) {
   install_error_handler();
   QTimer start;
   start.setSingleShot(true);
-  QObject::connect(&start, &QTimer::timeout, [] { QTest::keyClick(mainmenu()->qvtviewobject->tree(), Qt::Key_Return); });
+  QObject::connect(&start, &QTimer::timeout,
+                   [] { QTest::keyClick(mainmenu()->qvtviewobject->tree(), Qt::Key_Return); });
   start.start(0);
   EXPECT_THROW(qv_vmenu("MREODB", "MREODB"), desktop::ProgramEnd);
   ASSERT_EQ(dialogs.shown().size(), 1u);

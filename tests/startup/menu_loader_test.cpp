@@ -1,7 +1,8 @@
 // The menu table loader: the table and its index from the menu text files, depth first;
 // the root text retired; the busy window; cycles; bad files that keep the old table.
-#include <gtest/gtest.h>
+#include "startup/menu_loader.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +15,8 @@
 #include "platform/tables/tables.h"
 #include "platform/values/text.h"
 #include "startup/error_handler.h"
-#include "startup/menu_loader.h"
-#include "startup/menu_table.h"
 #include "startup/ground/shared.h"
+#include "startup/menu_table.h"
 #include "tests/startup/menu_testing.h"
 #include "tests/support/work_dir.h"
 
@@ -86,11 +86,14 @@ TEST_F(MenuLoader, BuildsTheTableAndItsIndexDepthFirstAndRetiresTheRootText) {
 
   // In record order: the root row, the root text, then the sub-menus as the walk met them.
   const std::vector<MenuRow> rows = read_menu_table("MREODB");
-  const std::vector<std::string> expected = {
-      "ALL|_MAIN|MREODB|MN|MENU MANAGER",    "ALL|MREODB|WFORM||Form",
-      "ALL|MREODB|MSUB|MN|Sub-menu",         "ALL|MREODB|RREP||Report",
-      "ALL|MSUB|TTAB||Table",                "ALL|MSUB|MLONGSUBMENUNAME|MN|Deeper",
-      "ALL|MLONGSUBMENUNAME|QV_UPGRW||Reorganise", "ALL|MLONGSUBMENUNAME|hlow||Low"};
+  const std::vector<std::string> expected = {"ALL|_MAIN|MREODB|MN|MENU MANAGER",
+                                             "ALL|MREODB|WFORM||Form",
+                                             "ALL|MREODB|MSUB|MN|Sub-menu",
+                                             "ALL|MREODB|RREP||Report",
+                                             "ALL|MSUB|TTAB||Table",
+                                             "ALL|MSUB|MLONGSUBMENUNAME|MN|Deeper",
+                                             "ALL|MLONGSUBMENUNAME|QV_UPGRW||Reorganise",
+                                             "ALL|MLONGSUBMENUNAME|hlow||Low"};
   ASSERT_EQ(rows.size(), expected.size());
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].summary(), expected[i]) << i;
   EXPECT_EQ(rows[0].x, 2);
@@ -267,7 +270,8 @@ TEST_F(MenuLoader, WithTheProgramsHandlerABadFileEndsTheRunInWordsAndKeepsTheOld
   dir.write("MREODB.QFM", option("MREODB", "POLD", "Old", 1));
   qv_ldmnu("MREODB");
   const std::string old_table = dir.read("MREODB.DBM");
-  dir.write("MREODB.QFM", option("MREODB", "PNEW", "New", 1) + "\"ALL\",\"MREODB\",\"PBAD\",\"  \",1,2,3,4,T,F,T,\"x\",y\n");
+  dir.write("MREODB.QFM",
+            option("MREODB", "PNEW", "New", 1) + "\"ALL\",\"MREODB\",\"PBAD\",\"  \",1,2,3,4,T,F,T,\"x\",y\n");
 
   install_error_handler();
   const int area = tables::selected();

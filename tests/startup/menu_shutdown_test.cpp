@@ -151,8 +151,10 @@ TEST_F(Shutdown, AFormWhoseClosingRunsTheShutdownAgainIsClosedOnce) {
 TEST_F(Shutdown, InInteractiveModeOrWithTheUtilitiesPadThePadGoesBackAndTheFormsStay) {
   for (const bool interactive : {true, false}) {
     desktop::restore_default_menu_bar();
-    if (interactive) qvgointerpreter() = true;
-    else put_utilities_pad(2);
+    if (interactive)
+      qvgointerpreter() = true;
+    else
+      put_utilities_pad(2);
     auto* form = new CountingForm("someform");
     EXPECT_TRUE(destroy_in_a_loop()) << interactive;
     EXPECT_EQ(form->closes, 0) << interactive;

@@ -1,3 +1,5 @@
+#include "startup/messages.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,9 +13,8 @@
 #include "platform/desktop/errors.h"
 #include "platform/desktop/main_window.h"
 #include "runtime/qvform/qvtoolbar.h"
-#include "startup/messages.h"
-#include "startup/reorg_log.h"
 #include "startup/ground/shared.h"
+#include "startup/reorg_log.h"
 
 using desktop::CharWindow;
 
@@ -111,8 +112,10 @@ TEST_F(Messages, RouteToTheLogTheOneLineWindowOrTheToolbar) {
     reset();
     close_reorganisation_window();
     if (c.reorganisation_window) open_reorganisation_window();
-    if (std::string(c.on_top) == "_WWAIT") qvauxwin("SET");
-    else if (*c.on_top) open_window(c.on_top);
+    if (std::string(c.on_top) == "_WWAIT")
+      qvauxwin("SET");
+    else if (*c.on_top)
+      open_window(c.on_top);
 
     qv_msgw(std::string("Creando la tabla ACRLIN (Remote)."));
 
@@ -193,8 +196,10 @@ TEST_F(Messages, TheLogRepaintsWhileTheRunGoesOnWhereItIsSeenAndEndsScrolledToIt
   } counter;
   log->viewport()->installEventFilter(&counter);
   for (int i = 1; i <= 100; ++i) qv_rmsgw("line " + std::to_string(i));
-  if (QGuiApplication::platformName() == "offscreen") EXPECT_EQ(counter.paints, 0);
-  else EXPECT_GT(counter.paints, 0);  // painted while the run went on, before any event loop
+  if (QGuiApplication::platformName() == "offscreen")
+    EXPECT_EQ(counter.paints, 0);
+  else
+    EXPECT_GT(counter.paints, 0);  // painted while the run went on, before any event loop
   ASSERT_EQ(log->count(), 100);
   QApplication::processEvents();  // the run is over: the window's loop takes over
   const QRect last = log->visualItemRect(log->item(99));
@@ -347,7 +352,7 @@ class Frames : public Messages {
  protected:
   void SetUp() override {
     Messages::SetUp();
-    shared().qvsx = 8;  // one pixel: 0.125 columns
+    shared().qvsx = 8;   // one pixel: 0.125 columns
     shared().qvsy = 16;  // and 0.0625 rows
     open_window("frame", 60);
   }
@@ -412,7 +417,7 @@ TEST_F(Frames, SingleIsFourLinesOfThePenCappedAtSix) {
   struct Case {
     int pen;
     int width;
-    double bottom_row;   // b + 2y - py
+    double bottom_row;    // b + 2y - py
     double right_column;  // r + 2x - px
   } cases[] = {{1, 1, 4.0625, 12.125}, {2, 2, 4.0, 12.0}, {6, 6, 3.75, 11.5}, {9, 6, 3.75, 11.5}};
   const desktop::Rgb red{255, 0, 0}, blue{0, 0, 255};

@@ -1,5 +1,7 @@
 // The statements of the model version's reorganisation steps, byte for byte as the
 // database receives them.
+#include "startup/reorg_steps.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "datastore/connection.h"
 #include "platform/desktop/dialogs.h"
 #include "startup/ground/shared.h"
-#include "startup/reorg_steps.h"
 #include "tests/support/fake_session.h"
 #include "tests/support/work_dir.h"
 

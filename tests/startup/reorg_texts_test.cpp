@@ -1,9 +1,9 @@
 // The reorganisation window's texts in its four languages.
+#include "startup/reorg_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include "startup/reorg_texts.h"
 
 namespace {
 
@@ -24,14 +24,18 @@ void expect_row(const std::function<std::string(const std::string&)>& text, cons
 
 TEST(ReorgTexts, CaptionsByLanguage) {
   const std::pair<const char*, Row> captions[] = {
-      {"winTitle", {"Reorganizacion Qavoren", "Reorganizacao Qavoren", "Riorganizzazione Qavoren", "Qavoren Reorganization"}},
+      {"winTitle",
+       {"Reorganizacion Qavoren", "Reorganizacao Qavoren", "Riorganizzazione Qavoren", "Qavoren Reorganization"}},
       {"createOk", {"Creacion completa", "Criacao terminada", "Creazione ultimata", "Create complete"}},
-      {"createFail", {"Creacion no completada", "Criacao nao terminada", "Creazione non ultimata", "Create not completed"}},
-      {"reorgOk", {"Reorganizacion completa", "Reorganizacao terminada", "Riorganizzazione ultimata", "Reorganization complete"}},
+      {"createFail",
+       {"Creacion no completada", "Criacao nao terminada", "Creazione non ultimata", "Create not completed"}},
+      {"reorgOk",
+       {"Reorganizacion completa", "Reorganizacao terminada", "Riorganizzazione ultimata", "Reorganization complete"}},
       {"reorgFail",
        {"Reorganizacion no ompletada", "Reorganizacao nao terminada", "Riorganizzazione non ultimata",
         "Reorganization not completed"}},
-      {"winOk", {"QV message not found!!", "QV message not found!!", "QV message not found!!", "QV message not found!!"}},
+      {"winOk",
+       {"QV message not found!!", "QV message not found!!", "QV message not found!!", "QV message not found!!"}},
   };
   for (const auto& [id, row] : captions)
     expect_row([id = id](const std::string& language) { return reorgText(language, id); }, row, id);
@@ -49,8 +53,8 @@ TEST(ReorgTexts, LogLinesAndProgressCaptionsByLanguage) {
        {"Eliminando las especificaciones de reorganizacion", "Eliminando as especificacoes de reorganizacao",
         "Si stanno eliminando le specifiche di riorganizzazione", "Deleting reorganization specifications"}},
       {ReorgLine::reorganising,
-       {"Reorganizacion en proceso ...", "Reorganizacao em processo ...", "Riorganizzazione del modello in esecuzione ...",
-        "Model reorganization in progress ..."}},
+       {"Reorganizacion en proceso ...", "Reorganizacao em processo ...",
+        "Riorganizzazione del modello in esecuzione ...", "Model reorganization in progress ..."}},
       {ReorgLine::creating,
        {"Creacion de la base de datos en proceso ...", "Criacao da base de dados em processo ...",
         "Creazione della Base Dati in esecuzione ...", "Database creation in progress ..."}},

@@ -14,8 +14,8 @@
 #include "schema/tables/table_catalogue.h"
 #include "schema/tables/table_step.h"
 #include "startup/entry.h"
-#include "startup/reorg_window.h"
 #include "startup/ground/shared.h"
+#include "startup/reorg_window.h"
 #include "tests/startup/run_support.h"
 #include "tests/support/sqlite_catalogue.h"
 #include "tests/support/work_dir.h"
@@ -62,7 +62,8 @@ class Reorganise : public testing::Test {
 
   Lines columns(const std::string& table) {
     Lines names;
-    for (const auto& c : SqliteCatalogue((dir / "ulksql.db").string()).columns(table)) names.push_back(c.name + " " + c.type);
+    for (const auto& c : SqliteCatalogue((dir / "ulksql.db").string()).columns(table))
+      names.push_back(c.name + " " + c.type);
     return names;
   }
 
@@ -181,9 +182,10 @@ TEST_F(Reorganise, ADatabaseHeldByAnotherRunIsLeftAlone) {
 
   const auto run = testing_support::run_unattended();
   EXPECT_EQ(run.status, desktop::status::kRefused);
-  EXPECT_EQ(run.output, "1. Bloqueando el uso de tablas a reorganizar.\n"
-                        "La base de datos está en uso por otra ejecución.\n"
-                        "Reorganizacion no ompletada\n");
+  EXPECT_EQ(run.output,
+            "1. Bloqueando el uso de tablas a reorganizar.\n"
+            "La base de datos está en uso por otra ejecución.\n"
+            "Reorganizacion no ompletada\n");
   EXPECT_EQ(columns("CDOCUM"), before);
   EXPECT_TRUE(dir.exists("REORGPGM.GEN"));
   EXPECT_TRUE(dialogs.shown().empty());

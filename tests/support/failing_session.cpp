@@ -28,9 +28,7 @@ class FailingSession : public qvdata::Session {
   }
   bool end_transaction(bool commit, qvdata::Diags& diags) override { return real_->end_transaction(commit, diags); }
   std::optional<std::string> user_name(qvdata::Diags& diags) override { return real_->user_name(diags); }
-  std::optional<qvdata::TimestampValue> server_time(qvdata::Diags& diags) override {
-    return real_->server_time(diags);
-  }
+  std::optional<qvdata::TimestampValue> server_time(qvdata::Diags& diags) override { return real_->server_time(diags); }
 
  private:
   StatementFailure& failure_;

@@ -10,10 +10,10 @@
 namespace testing_support {
 
 struct StatementFailure {
-  long nth = 1;         // the statement that fails, counted from 1 over every session made
-  qvdata::Diag error;   // what the failed statement reports
-  long executed = 0;    // statement texts executed so far, the failed one included
-  std::string failed;   // the text that failed, once it has
+  long nth = 1;        // the statement that fails, counted from 1 over every session made
+  qvdata::Diag error;  // what the failed statement reports
+  long executed = 0;   // statement texts executed so far, the failed one included
+  std::string failed;  // the text that failed, once it has
 };
 
 // Sessions made from now on are ODBC sessions that count the statement texts they execute

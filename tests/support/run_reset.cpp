@@ -70,9 +70,7 @@ class ResetBeforeEachTest : public testing::EmptyTestEventListener {
 
 }  // namespace
 
-void reset_before_each_test() {
-  testing::UnitTest::GetInstance()->listeners().Append(new ResetBeforeEachTest);
-}
+void reset_before_each_test() { testing::UnitTest::GetInstance()->listeners().Append(new ResetBeforeEachTest); }
 
 void run_apart(const std::function<void()>& body) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // a new process, not a fork of this one

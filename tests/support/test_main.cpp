@@ -12,7 +12,8 @@
 // Caches that libraries outside the program keep until the process ends are no leaks of
 // ours; LeakSanitizer reads this list when the tests are built with the sanitizers.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\nleak:libodbc\nleak:libodbcinst\nleak:libsqlite3odbc\nleak:libQt6\nleak:libglib\nleak:libdbus\n";
+  return "leak:libfontconfig\nleak:libodbc\nleak:libodbcinst\nleak:libsqlite3odbc\nleak:libQt6\nleak:libglib\nleak:"
+         "libdbus\n";
 }
 
 int main(int argc, char** argv) {

@@ -53,5 +53,4 @@ short open_default_datastore() {
   return h;
 }
 
-
 }  // namespace testing_support

@@ -8,12 +8,12 @@
 #include "runtime/qvform/form/qvform.h"
 
 CQVCommandButton::CQVCommandButton(forms::Container* parent, const QString& caption)
-    : QPushButton(caption, parent->container_widget()),
-      CQVControl(this, parent, "Commandbutton", kMarks) {
+    : QPushButton(caption, parent->container_widget()), CQVControl(this, parent, "Commandbutton", kMarks) {
   qv_tab_count = false;
   setAutoDefault(false);
-  properties().declare("Caption", [this] { return forms::Variant(Caption()); },
-                       [this](const forms::Variant& v) { SetCaption(forms::to_text(v)); });
+  properties().declare(
+      "Caption", [this] { return forms::Variant(Caption()); },
+      [this](const forms::Variant& v) { SetCaption(forms::to_text(v)); });
   methods().declare("Click", [this](const std::vector<forms::Variant>&) {
     Click();
     return forms::Variant{};
@@ -36,8 +36,7 @@ void CQVCommandButton::UpdObj(const std::string&) {
   if (QVForm* f = thisform()) f->qv_is_updated = false;
 }
 
-CQVPromptButton::CQVPromptButton(forms::Container* parent, const QString& caption)
-    : CQVCommandButton(parent, caption) {
+CQVPromptButton::CQVPromptButton(forms::Container* parent, const QString& caption) : CQVCommandButton(parent, caption) {
   properties().bind("qvcontrolsource", qvcontrolsource);
   properties().bind("qvdeltax", qvdeltax);
   properties().bind("qvdeltay", qvdeltay);

@@ -19,8 +19,8 @@ class CQVControl : public forms::Control {
   // Which of the protocol properties a class declares beyond the ones every class has
   // (qv_level, qv_tab_count, qv_noacc_cond, qv_container_ctrl, qvobjorder).
   enum Declares {
-    kMarks = 1,     // qv_ctrl_modif, qv_field_saved
-    kFrmNo = 2,     // qv_ctrl_frmno
+    kMarks = 1,          // qv_ctrl_modif, qv_field_saved
+    kFrmNo = 2,          // qv_ctrl_frmno
     kValidSetFocus = 4,  // qv_valid_setfocus
   };
 
@@ -51,7 +51,10 @@ class CQVControl : public forms::Control {
   virtual void WriteObj(const std::string& mode) { (void)mode; }
   virtual forms::Variant GetValue() { return {}; }
   virtual void LoadLocalVar() {}
-  virtual bool InitLevel(int level) { (void)level; return true; }
+  virtual bool InitLevel(int level) {
+    (void)level;
+    return true;
+  }
   virtual void ClearLevel() {}
   virtual bool CheckTables() { return true; }
   // qv_ctrl_frmno takes the value of qvobjorder.

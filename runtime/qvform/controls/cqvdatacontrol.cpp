@@ -54,9 +54,7 @@ void CQVDataControl::InteractiveChange() {
 
 void CQVDataControl::LoadOld() { oldvalue_ = Value(); }
 
-void CQVDataControl::GetSelected() {
-  QApplication::clipboard()->setText(QString::fromStdString(selected_text()));
-}
+void CQVDataControl::GetSelected() { QApplication::clipboard()->setText(QString::fromStdString(selected_text())); }
 
 void CQVDataControl::CutSelected() {
   GetSelected();

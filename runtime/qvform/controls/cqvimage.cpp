@@ -22,11 +22,11 @@ QPixmap cached_picture(const std::string& path) {
 CQVImage::CQVImage(forms::Container* parent) : CQVImage(parent, "Image") {}
 
 CQVImage::CQVImage(forms::Container* parent, const char* base_class)
-    : QLabel(parent->container_widget()),
-      CQVSimpleControl(this, parent, base_class, kMarks | kFrmNo | kValidSetFocus) {
+    : QLabel(parent->container_widget()), CQVSimpleControl(this, parent, base_class, kMarks | kFrmNo | kValidSetFocus) {
   setFocusPolicy(Qt::NoFocus);
-  properties().declare("Picture", [this] { return forms::Variant(picture_); },
-                       [this](const forms::Variant& v) { SetPicture(forms::to_text(v)); });
+  properties().declare(
+      "Picture", [this] { return forms::Variant(picture_); },
+      [this](const forms::Variant& v) { SetPicture(forms::to_text(v)); });
 }
 
 CQVImage::~CQVImage() = default;

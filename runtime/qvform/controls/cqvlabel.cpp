@@ -3,10 +3,10 @@
 #include "platform/forms/container.h"
 
 CQVLabel::CQVLabel(forms::Container* parent, const QString& caption)
-    : QLabel(caption, parent->container_widget()),
-      CQVSimpleControl(this, parent, "Label", kMarks) {
-  properties().declare("Caption", [this] { return forms::Variant(Caption()); },
-                       [this](const forms::Variant& v) { SetCaption(forms::to_text(v)); });
+    : QLabel(caption, parent->container_widget()), CQVSimpleControl(this, parent, "Label", kMarks) {
+  properties().declare(
+      "Caption", [this] { return forms::Variant(Caption()); },
+      [this](const forms::Variant& v) { SetCaption(forms::to_text(v)); });
 }
 
 CQVRect::CQVRect(forms::Container* parent)

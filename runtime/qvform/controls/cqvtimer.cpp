@@ -6,8 +6,9 @@ CQVTimer::CQVTimer(forms::Container* parent)
     : QWidget(parent->container_widget()), CQVSimpleControl(this, parent, "Timer", 0) {
   setVisible(false);
   setFocusPolicy(Qt::NoFocus);
-  properties().declare("Interval", [this] { return forms::Variant(double(interval_)); },
-                       [this](const forms::Variant& v) { SetInterval(forms::to_int(v)); });
+  properties().declare(
+      "Interval", [this] { return forms::Variant(double(interval_)); },
+      [this](const forms::Variant& v) { SetInterval(forms::to_int(v)); });
   properties().bind("firsttime", firsttime);
   QObject::connect(&timer_, &QTimer::timeout, [this] { raise_event([this] { Timer(); }); });
 }

@@ -1,5 +1,12 @@
 #include "runtime/qvform/core/qvenc.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
 #include "platform/desktop/dialogs.h"
 #include "platform/pki/cipher.h"
 #include "platform/pki/digest.h"
@@ -8,13 +15,6 @@
 #include "platform/values/text.h"
 #include "startup/ground/localized.h"
 #include "startup/ground/shared.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <optional>
 
 namespace {
 
@@ -40,11 +40,10 @@ std::string& configured_file() {
   return file;
 }
 
-const Localized kNoServerKey = {
-    "No se encuentra la clave del servidor para el cifrado (",
-    "A chave do servidor para a cifragem não foi encontrada (",
-    "La chiave del server per la cifratura non è stata trovata (",
-    "The server key for the encryption is not available ("};
+const Localized kNoServerKey = {"No se encuentra la clave del servidor para el cifrado (",
+                                "A chave do servidor para a cifragem não foi encontrada (",
+                                "La chiave del server per la cifratura non è stata trovata (",
+                                "The server key for the encryption is not available ("};
 
 void report_no_server_key(const std::string& why) {
   desktop::dialogs().message_box(in_language(kNoServerKey, shared().qv_msgl) + why + ")", "",

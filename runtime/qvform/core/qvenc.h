@@ -18,7 +18,7 @@ class QvEnc {
  public:
   std::string encodeformat = "CHAR_BASE64";  // "CHAR_HEXA" for hexadecimal
   bool usechecksum = true;
-  std::string plainformat = "CHAR_RAW";      // any other value: the same bytes
+  std::string plainformat = "CHAR_RAW";  // any other value: the same bytes
 
   // Nothing to bind: the cipher is linked into the program.
   void DeclareCriptoAPI() {}

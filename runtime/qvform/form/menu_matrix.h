@@ -7,7 +7,8 @@ template <class T>
 class MenuMatrix {
  public:
   MenuMatrix() = default;
-  MenuMatrix(int rows, int columns) : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns)) {}
+  MenuMatrix(int rows, int columns)
+      : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns)) {}
 
   int rows() const { return rows_; }
   int columns() const { return columns_; }
@@ -16,9 +17,7 @@ class MenuMatrix {
   const T& operator()(int row, int column) const { return cells_[index(row, column)]; }
 
  private:
-  std::size_t index(int row, int column) const {
-    return static_cast<std::size_t>((row - 1) * columns_ + (column - 1));
-  }
+  std::size_t index(int row, int column) const { return static_cast<std::size_t>((row - 1) * columns_ + (column - 1)); }
   int rows_ = 0;
   int columns_ = 0;
   std::vector<T> cells_;

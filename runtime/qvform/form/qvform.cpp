@@ -4,25 +4,23 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/desktop/event_loop.h"
 #include "platform/desktop/errors.h"
+#include "platform/desktop/event_loop.h"
 #include "platform/desktop/key_labels.h"
+#include "platform/forms/main_form.h"
+#include "platform/forms/statement.h"
 #include "platform/names/expression.h"
 #include "platform/names/variables.h"
-#include "platform/forms/statement.h"
 #include "platform/tables/tables.h"
 #include "platform/values/text.h"
 #include "runtime/qvform/controls/cqvcontrol.h"
-#include "platform/forms/main_form.h"
 #include "runtime/qvform/form/qvform_texts.h"
 #include "runtime/qvform/qvtoolbar.h"
 #include "startup/ground/shared.h"
 
 namespace {
 
-bool begins_with(const std::string& text, std::string_view prefix) {
-  return values::upper(text).rfind(prefix, 0) == 0;
-}
+bool begins_with(const std::string& text, std::string_view prefix) { return values::upper(text).rfind(prefix, 0) == 0; }
 
 // "QVPad" / "QVpopup" followed by 1001 and the four digits of 1000 + column.
 std::string menu_name(const char* prefix, int column) {
@@ -102,10 +100,12 @@ QVForm::QVForm(QWidget* parent) : forms::Form(parent) {
   p.bind("qv_refresh_grid_att", qv_refresh_grid_att);
   p.bind("qv_manual_setfocus", qv_manual_setfocus);
   p.bind("qv_newlastvld", qv_newlastvld);
-  p.declare("LockScreen", [this] { return forms::Variant(LockScreen()); },
-            [this](const forms::Variant& v) { SetLockScreen(forms::to_bool(v)); });
-  p.declare("KeyPreview", [this] { return forms::Variant(key_preview_); },
-            [this](const forms::Variant& v) { key_preview_ = forms::to_bool(v); });
+  p.declare(
+      "LockScreen", [this] { return forms::Variant(LockScreen()); },
+      [this](const forms::Variant& v) { SetLockScreen(forms::to_bool(v)); });
+  p.declare(
+      "KeyPreview", [this] { return forms::Variant(key_preview_); },
+      [this](const forms::Variant& v) { key_preview_ = forms::to_bool(v); });
   p.bind("ShowTips", ShowTips);
   p.bind("qv_lastvld", qv_lastvld);
   p.bind("qv_err", qv_err);
@@ -136,12 +136,10 @@ QVForm::QVForm(QWidget* parent) : forms::Form(parent) {
   m.declare("DoShutDown", none([this](auto&) { DoShutDown(); }));
   m.declare("ReloadAll", none([this](auto&) { ReloadAll(); }));
   m.declare("ShowNow", none([this](auto&) { ShowNow(); }));
-  m.declare("SetMode", none([this](auto& a) {
-              SetMode(forms::to_text(forms::arg(a, 0)), forms::to_text(forms::arg(a, 1)));
-            }));
-  m.declare("SaveMode", none([this](auto& a) {
-              SaveMode(forms::to_text(forms::arg(a, 0)), forms::to_text(forms::arg(a, 1)));
-            }));
+  m.declare("SetMode",
+            none([this](auto& a) { SetMode(forms::to_text(forms::arg(a, 0)), forms::to_text(forms::arg(a, 1))); }));
+  m.declare("SaveMode",
+            none([this](auto& a) { SaveMode(forms::to_text(forms::arg(a, 0)), forms::to_text(forms::arg(a, 1))); }));
   m.declare("ErrorHandler", none([this](auto& a) { ErrorHandler(forms::to_text(forms::arg(a, 0))); }));
 }
 
@@ -302,9 +300,8 @@ void QVForm::EndEvent() {
 void QVForm::SetProperty(const std::string& base_class, const std::string& property, const std::string& value) {
   for (forms::Control* c : Controls()) {
     if (values::upper(c->BaseClass()) != values::upper(values::alltrim(base_class))) continue;
-    c->set_property(property, to_variant(names::evaluate(value, [this](std::string_view name) {
-      return property_value(*this, name);
-    })));
+    c->set_property(property, to_variant(names::evaluate(
+                                  value, [this](std::string_view name) { return property_value(*this, name); })));
   }
 }
 

@@ -142,14 +142,20 @@ class QVForm : public forms::Form {
   void UpdForm();
   bool CheckTables();
   int Check1Tbl(const std::string& alias);
-  virtual bool AfterAllLevels(int level) { (void)level; return true; }
+  virtual bool AfterAllLevels(int level) {
+    (void)level;
+    return true;
+  }
   bool AfterLevel1(int from, int to);
   bool AfterLevel2(int from, int to);
   int InBranch(int level, int wanted);
   int LvlSup(int level);
   void RFlush(const std::string& alias);
   // The level that follows level in the form's structure order, 0 after the last.
-  virtual int nextinstructure(int level) { (void)level; return 0; }
+  virtual int nextinstructure(int level) {
+    (void)level;
+    return 0;
+  }
 
   // Focus navigation.
   void RestoreFocus(const std::string& origin = "");

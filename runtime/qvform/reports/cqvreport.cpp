@@ -118,8 +118,10 @@ void CQVAskComboBox::ParseRange(const std::string& range, std::vector<std::strin
   bool in_description = true;
   for (char c : range) {
     if (c == ';' || c == ' ') {
-      if (in_description) values.emplace_back();
-      else descriptions.emplace_back();
+      if (in_description)
+        values.emplace_back();
+      else
+        descriptions.emplace_back();
       in_description = !in_description;
     } else {
       (in_description ? descriptions.back() : values.back()) += c;
@@ -233,8 +235,10 @@ void CQVReport::add_ask(const std::string& text, const char* prefix, A&&... args
   label->Init(text, n * 20);
   label->SetVisible(true);
   Input* input;
-  if constexpr (std::is_same_v<Input, CQVAskTextBox>) input = new CQVAskTextBox(this);
-  else input = new CQVAskComboBox(this);
+  if constexpr (std::is_same_v<Input, CQVAskTextBox>)
+    input = new CQVAskTextBox(this);
+  else
+    input = new CQVAskComboBox(this);
   input->SetName(prefix + std::to_string(n));
   input->Init(n * 20, std::forward<A>(args)...);
   input->SetVisible(true);

@@ -5,9 +5,9 @@
 using report::library;
 
 int QVRptDLL::QvPrInit(int& hdc, int soutput, int& qvxpage, int& qvypage, int inifile, const std::string& qvd,
-                       const std::string& sform, const std::string& sprinter, int nmode, int orientation,
-                       int pagesize, int pagelength, int qvpagewidth, int nscale, int copies, int defsrc, int quality,
-                       int qvcolor, int duplex) {
+                       const std::string& sform, const std::string& sprinter, int nmode, int orientation, int pagesize,
+                       int pagelength, int qvpagewidth, int nscale, int copies, int defsrc, int quality, int qvcolor,
+                       int duplex) {
   return library().QvPrInit(&hdc, soutput, &qvxpage, &qvypage, inifile, qvd, sform, sprinter, nmode, orientation,
                             pagesize, pagelength, qvpagewidth, nscale, copies, defsrc, quality, qvcolor, duplex);
 }
@@ -26,17 +26,17 @@ int QVRptDLL::QvDwRect(int hdc, int nleft, int ntop, int nright, int nbottom, in
                        int nbackmode, int br, int bg, int bb) {
   return library().QvDwRect(hdc, nleft, ntop, nright, nbottom, npen, r, g, b, nbackmode, br, bg, bb);
 }
-int QVRptDLL::QvDwTextNB(int hdc, const std::string& pstext, int nl, int nt, int nr, int nb,
-                         const std::string& sfname, int nfsize, int nalign, int nfbold, int nfitalic, int nfunder,
-                         int nfstrike, int npen, int nfr, int nfg, int nfb) {
-  return library().QvDwTextNB(hdc, pstext, nl, nt, nr, nb, sfname, nfsize, nalign, nfbold, nfitalic, nfunder,
-                              nfstrike, npen, nfr, nfg, nfb);
+int QVRptDLL::QvDwTextNB(int hdc, const std::string& pstext, int nl, int nt, int nr, int nb, const std::string& sfname,
+                         int nfsize, int nalign, int nfbold, int nfitalic, int nfunder, int nfstrike, int npen, int nfr,
+                         int nfg, int nfb) {
+  return library().QvDwTextNB(hdc, pstext, nl, nt, nr, nb, sfname, nfsize, nalign, nfbold, nfitalic, nfunder, nfstrike,
+                              npen, nfr, nfg, nfb);
 }
 int QVRptDLL::QvDwText(int hdc, const std::string& pstext, int nl, int nt, int nr, int nb, const std::string& sfname,
                        int nfsize, int nalign, int nfbold, int nfitalic, int nfunder, int nfstrike, int npen, int nfr,
                        int nfg, int nfb, int nbm, int nbr, int nbg, int nbb) {
-  return library().QvDwText(hdc, pstext, nl, nt, nr, nb, sfname, nfsize, nalign, nfbold, nfitalic, nfunder,
-                            nfstrike, npen, nfr, nfg, nfb, nbm, nbr, nbg, nbb);
+  return library().QvDwText(hdc, pstext, nl, nt, nr, nb, sfname, nfsize, nalign, nfbold, nfitalic, nfunder, nfstrike,
+                            npen, nfr, nfg, nfb, nbm, nbr, nbg, nbb);
 }
 int QVRptDLL::QvDwBMap(int hdc, const std::string& psname, int nleft, int ntop, int nright, int nbottom) {
   return library().QvDwBMap(hdc, psname, nleft, ntop, nright, nbottom);

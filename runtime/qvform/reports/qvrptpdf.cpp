@@ -33,8 +33,8 @@ int QVRptPDF::open(int& qvxpage, int& qvypage, int pagesize, int pagelength, int
 }
 
 int QVRptPDF::QvPrInit(int& hdc, int, int& qvxpage, int& qvypage, int, const std::string&, const std::string&,
-                       const std::string&, int, int, int pagesize, int pagelength, int qvpagewidth, int, int, int,
-                       int, int, int) {
+                       const std::string&, int, int, int pagesize, int pagelength, int qvpagewidth, int, int, int, int,
+                       int, int) {
   if (!open(qvxpage, qvypage, pagesize, pagelength, qvpagewidth)) return 0;
   hdc = 0;
   return 1;
@@ -83,8 +83,8 @@ int QVRptPDF::QvDwRectNB(int hdc, int nleft, int ntop, int nright, int nbottom, 
   return QvDwRect(hdc, nleft, ntop, nright, nbottom, npen, r, g, b, 0, 0, 0, 0);
 }
 
-int QVRptPDF::QvDwRect(int, int nleft, int ntop, int nright, int nbottom, int npen, int r, int g, int b,
-                       int nbackmode, int br, int bg, int bb) {
+int QVRptPDF::QvDwRect(int, int nleft, int ntop, int nright, int nbottom, int npen, int r, int g, int b, int nbackmode,
+                       int br, int bg, int bb) {
   ++nright;  // the right and bottom edges belong to the rectangle
   ++nbottom;
   translate_coords(nleft, ntop, nright, nbottom);
@@ -94,17 +94,19 @@ int QVRptPDF::QvDwRect(int, int nleft, int ntop, int nright, int nbottom, int np
   if (nbackmode > 0) qv_pdoc->setcolor(pdf::Paint::fill, br / 255.0, bg / 255.0, bb / 255.0);
   qv_pdoc->setlinewidth(npen);
   qv_pdoc->rect(nleft, nbottom, nright - nleft, height);
-  if (nbackmode > 0) qv_pdoc->fill_stroke();
-  else qv_pdoc->stroke();
+  if (nbackmode > 0)
+    qv_pdoc->fill_stroke();
+  else
+    qv_pdoc->stroke();
   qv_pdoc->restore();
   return 1;
 }
 
-int QVRptPDF::QvDwTextNB(int hdc, const std::string& pstext, int nl, int nt, int nr, int nb,
-                         const std::string& sfname, int nfsize, int nalign, int nfbold, int nfitalic, int nfunder,
-                         int nfstrike, int npen, int nfr, int nfg, int nfb) {
-  return QvDwText(hdc, pstext, nl, nt, nr, nb, sfname, nfsize, nalign, nfbold, nfitalic, nfunder, nfstrike, npen,
-                  nfr, nfg, nfb, 0, 0, 0, 0);
+int QVRptPDF::QvDwTextNB(int hdc, const std::string& pstext, int nl, int nt, int nr, int nb, const std::string& sfname,
+                         int nfsize, int nalign, int nfbold, int nfitalic, int nfunder, int nfstrike, int npen, int nfr,
+                         int nfg, int nfb) {
+  return QvDwText(hdc, pstext, nl, nt, nr, nb, sfname, nfsize, nalign, nfbold, nfitalic, nfunder, nfstrike, npen, nfr,
+                  nfg, nfb, 0, 0, 0, 0);
 }
 
 void QVRptPDF::SetAttris_PDF(int bold, int underline, int strikeout) {

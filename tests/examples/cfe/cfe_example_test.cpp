@@ -1,6 +1,5 @@
 // The e-ticket example: its ticket file, and a whole run checked by xmlsec1 and zbarimg.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,8 +56,10 @@ TEST(CfeExample, SignsTheEnvelopeAndWritesEachTicketsQrCode) {
     const std::string cfe = gettoken(text.str(), "CFE", n);
     const fs::path one = dir.path / "cfe.xml";
     std::ofstream(one, std::ios::binary) << cfe;
-    EXPECT_EQ(run_command({"xmlsec1", "--verify", "--pubkey-cert-pem", (dir.path / "emisor.pem").string(),
-                           one.string()}).status, 0);
+    EXPECT_EQ(
+        run_command({"xmlsec1", "--verify", "--pubkey-cert-pem", (dir.path / "emisor.pem").string(), one.string()})
+            .status,
+        0);
     const std::string digest = getvalue(gettoken(cfe, "DigestValue", 1));
     const std::string image = (out / ("A-" + std::to_string(n) + ".bmp")).string();
     auto qr = run_command({"zbarimg", "--quiet", "--raw", image});
@@ -77,11 +78,18 @@ class FakeAuthority {
     fs::create_directories(folder_);
     const std::string d = dir.string();
     EXPECT_EQ(run_command({"openssl", "req", "-x509", "-new", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "/ca.key",
-                           "-out", d + "/ca.pem", "-days", "2", "-subj", "/CN=Test CA"}).status, 0);
+                           "-out", d + "/ca.pem", "-days", "2", "-subj", "/CN=Test CA"})
+                  .status,
+              0);
     EXPECT_EQ(run_command({"openssl", "req", "-new", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "/s.key", "-subj",
-                           "/CN=localhost", "-addext", "subjectAltName=DNS:localhost", "-out", d + "/s.csr"}).status, 0);
-    EXPECT_EQ(run_command({"openssl", "x509", "-req", "-in", d + "/s.csr", "-CA", d + "/ca.pem", "-CAkey", d + "/ca.key",
-                           "-CAcreateserial", "-days", "2", "-copy_extensions", "copy", "-out", d + "/s.pem"}).status, 0);
+                           "/CN=localhost", "-addext", "subjectAltName=DNS:localhost", "-out", d + "/s.csr"})
+                  .status,
+              0);
+    EXPECT_EQ(
+        run_command({"openssl", "x509", "-req", "-in", d + "/s.csr", "-CA", d + "/ca.pem", "-CAkey", d + "/ca.key",
+                     "-CAcreateserial", "-days", "2", "-copy_extensions", "copy", "-out", d + "/s.pem"})
+            .status,
+        0);
     int out[2];
     EXPECT_EQ(pipe(out), 0);
     pid_ = fork();
@@ -117,10 +125,12 @@ TEST(CfeExample, SendsTheEnvelopeAndPrintsItsAcknowledgement) {
   FakeAuthority authority(dir.path);
   ASSERT_GT(authority.port(), 0);
   authority.answer(
-      "<?xml version=\"1.0\" encoding=\"utf-8\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><SOAP-ENV:Envelope "
+      "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
       "<SOAP-ENV:Body><WS_eFactura.EFACRECEPCIONSOBREResponse xmlns=\"http://dgi.gub.uy\"><Dataout><xmlData>"
       "&lt;?xml version=\"1.0\" encoding=\"UTF-8\"?&gt;&lt;ACKSobre xmlns=\"http://cfe.dgi.gub.uy\" version=\"1.0\"&gt;"
-      "&lt;Caratula&gt;&lt;IDRespuesta&gt;4455&lt;/IDRespuesta&gt;&lt;NomArch&gt;Sob_1.xml&lt;/NomArch&gt;&lt;/Caratula&gt;"
+      "&lt;Caratula&gt;&lt;IDRespuesta&gt;4455&lt;/IDRespuesta&gt;&lt;NomArch&gt;Sob_1.xml&lt;/NomArch&gt;&lt;/"
+      "Caratula&gt;"
       "&lt;Detalle&gt;&lt;Estado&gt;BS&lt;/Estado&gt;&lt;MotivosRechazo&gt;&lt;Motivo&gt;S05&lt;/Motivo&gt;"
       "&lt;Glosa&gt;No coinciden cantidad CFE&lt;/Glosa&gt;&lt;/MotivosRechazo&gt;&lt;/Detalle&gt;&lt;/ACKSobre&gt;"
       "</xmlData></Dataout></WS_eFactura.EFACRECEPCIONSOBREResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>");
@@ -130,7 +140,8 @@ TEST(CfeExample, SendsTheEnvelopeAndPrintsItsAcknowledgement) {
                              (dir.path / "ca.pem").string()});
   ASSERT_EQ(result.status, 0) << result.output;
   EXPECT_NE(result.output.find("Acknowledgement 4455 of Sob_1.xml: BS\n  S05 No coinciden cantidad CFE\n"),
-            std::string::npos) << result.output;
+            std::string::npos)
+      << result.output;
 }
 
 }  // namespace

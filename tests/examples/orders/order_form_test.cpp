@@ -1,9 +1,11 @@
-#include <QApplication>
-#include <QTest>
+#include "examples/orders/order_form.h"
+
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include "datastore/protocol.h"
-#include "examples/orders/order_form.h"
 #include "platform/desktop/dialogs.h"
 #include "platform/desktop/menu_bar.h"
 #include "runtime/qvform/form/error_object.h"

@@ -1,9 +1,10 @@
 // The order form on a real X server, driven by real input (xdotool): the Tab walk and a
 // click that the focus gate refuses.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QProcess>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "examples/orders/order_form.h"
 
@@ -72,7 +73,8 @@ TEST_F(OrdersOnX, AClickOnALaterFieldWhileAnEarlierIsInvalidLeavesTheFocusOnIt) 
   form->txtDate->SetValue(std::string("15/03/2026"));
   form->txtItem->SetValue(std::string("Bolts"));
   click(form->txtQuantity);
-  EXPECT_EQ(QApplication::focusWidget(), form->txtQuantity) << "once the fields before it are valid the click goes through";
+  EXPECT_EQ(QApplication::focusWidget(), form->txtQuantity)
+      << "once the fields before it are valid the click goes through";
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 #include "fiscal/xcrypto/decpki.h"
 
-#include "fiscal/xcrypto/conversions.h"
-#include "fiscal/xcrypto/key_routines.h"
-#include "platform/desktop/dialogs.h"
-#include "tests/fiscal/xcrypto/pki_material.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
+
+#include "fiscal/xcrypto/conversions.h"
+#include "fiscal/xcrypto/key_routines.h"
+#include "platform/desktop/dialogs.h"
+#include "tests/fiscal/xcrypto/pki_material.h"
 
 namespace {
 
@@ -21,25 +21,22 @@ std::string output_of(const std::string& command) {
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), &pclose);
   std::string out;
   char buffer[4096];
-  for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
-    out.append(buffer, n);
+  for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) out.append(buffer, n);
   return out;
 }
 
 TEST(DecpkiTest, SignatureBlockIsTheOpensslSignature) {
   decpki();
-  const toolkit::Key key = toolkit::RSA_ReadPrivateKeyFromPFX(material("emisor.pfx"),
-                                                              testing_support::kPassword);
+  const toolkit::Key key = toolkit::RSA_ReadPrivateKeyFromPFX(material("emisor.pfx"), testing_support::kPassword);
   ASSERT_FALSE(key.empty());
   const std::string message = "<SignedInfo>caducó</SignedInfo>";
   std::string block;
-  ASSERT_EQ(toolkit::RSA_EncodeMsg(block, toolkit::RSA_KeyBytes(key), message,
-                                   toolkit::kEncodeForSignature), 0);
+  ASSERT_EQ(toolkit::RSA_EncodeMsg(block, toolkit::RSA_KeyBytes(key), message, toolkit::kEncodeForSignature), 0);
   EXPECT_EQ(toolkit::RSA_DecodeMsg(block, toolkit::kEncodeForSignature), toolkit::HASH_Bytes(message));
   ASSERT_EQ(toolkit::RSA_RawPrivate(block, key), 0);
   std::ofstream(material("message.txt"), std::ios::binary) << message;
-  EXPECT_EQ(block, output_of("openssl dgst -sha1 -sign '" + material("emisor.key") + "' '" +
-                             material("message.txt") + "'"));
+  EXPECT_EQ(block,
+            output_of("openssl dgst -sha1 -sign '" + material("emisor.key") + "' '" + material("message.txt") + "'"));
   // The public operation gives the encoded block back.
   const toolkit::Key pub = toolkit::RSA_GetPublicKeyFromCert(material("emisor.pem"));
   ASSERT_EQ(toolkit::RSA_RawPublic(block, pub), 0);
@@ -85,9 +82,8 @@ TEST(DecpkiTest, KeyValueOfACertificate) {
   desktop::ScopedDialogs use_dialogs(dialogs);
   std::string modulus = output_of("openssl x509 -noout -modulus -in '" + material("emisor.pem") + "'");
   modulus = modulus.substr(modulus.find('=') + 1, 512);
-  EXPECT_EQ(GetRSAKeyValueFromCert(material("emisor.pem")),
-            "<RSAKeyValue><Modulus>" + cnvB64StrFromHexStr(modulus) +
-                "</Modulus><Exponent>AQAB</Exponent></RSAKeyValue>");
+  EXPECT_EQ(GetRSAKeyValueFromCert(material("emisor.pem")), "<RSAKeyValue><Modulus>" + cnvB64StrFromHexStr(modulus) +
+                                                                "</Modulus><Exponent>AQAB</Exponent></RSAKeyValue>");
   EXPECT_TRUE(dialogs.shown().empty());
   EXPECT_EQ(GetRSAKeyValueFromCert(material("nada.pem")), "");
   ASSERT_EQ(dialogs.shown().size(), 1u);
@@ -100,8 +96,7 @@ TEST(DecpkiTest, CertificateFilesFromThePfx) {
   EXPECT_EQ(output_of("cat '" + cer + "'"),
             output_of("openssl x509 -outform DER -in '" + material("emisor.pem") + "'"));
   EXPECT_GT(toolkit::PEM_FileFromBinFile(pem, cer, "CERTIFICATE", 64), 0);
-  EXPECT_EQ(output_of("cat '" + pem + "'"),
-            output_of("openssl x509 -in '" + material("emisor.pem") + "'"));
+  EXPECT_EQ(output_of("cat '" + pem + "'"), output_of("openssl x509 -in '" + material("emisor.pem") + "'"));
   EXPECT_EQ(toolkit::X509_GetCertFromPFX(cer, material("emisor.pfx"), "otra"), -1);
   EXPECT_EQ(toolkit::PEM_FileFromBinFile(pem, material("nada.cer"), "CERTIFICATE", 64), -1);
 }
@@ -115,8 +110,7 @@ TEST(DecpkiTest, EncryptionBlockAndTripleDes) {
 
   const std::string key(24, 'k'), iv(8, 'i');
   std::string out;
-  EXPECT_EQ(toolkit::CIPHER_Bytes(toolkit::kEncrypt, out, "0123456789abcdef", key, iv,
-                                  "tdea-cbc-pkcs5"), 0);
+  EXPECT_EQ(toolkit::CIPHER_Bytes(toolkit::kEncrypt, out, "0123456789abcdef", key, iv, "tdea-cbc-pkcs5"), 0);
   EXPECT_EQ(out.size(), 16u);
   std::string back;
   EXPECT_EQ(toolkit::CIPHER_Bytes(toolkit::kDecrypt, back, out, key, iv, "tdea-cbc"), 0);

@@ -1,13 +1,12 @@
-#include "fiscal/xcrypto/xcryptoutils.h"
+#include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "fiscal/xcrypto/xcryptoutils.h"
 #include "platform/desktop/clock.h"
 #include "platform/desktop/dialogs.h"
 #include "tests/fiscal/xcrypto/certificate_times.h"
 #include "tests/fiscal/xcrypto/pki_material.h"
-
-#include <gtest/gtest.h>
-
-#include <fstream>
 
 namespace {
 
@@ -44,14 +43,13 @@ TEST(FindCertificateTest, TableOfCases) {
       {"missing .pfx", material("ca.pem"), kPassword, When::kMiddle, "",
        "No se encuentra Archivo de Clave Privada '" + material("ca.pfx") + "'"},
       {"wrong password", emisor, "otra", When::kMiddle, "", "No es válida la contraseña"},
-      {"a .cer name", material("emisor.cer"), kPassword, When::kMiddle, "",
-       "No es válida la contraseña"},
+      {"a .cer name", material("emisor.cer"), kPassword, When::kMiddle, "", "No es válida la contraseña"},
       {"no RUC in the subject", material("norut.pem"), kPassword, When::kMiddle, "RUC", ""},
       {"legacy .pfx", material("legado.pem"), kPassword, When::kMiddle, rut, ""},
       {"empty password: the base path", material("vacia.pem"), "", When::kMiddle, rut, ""},
       {"key not matching", material("ajena.pem"), kPassword, When::kMiddle, "",
-       "La Clave Privada de '" + material("ajena.pfx") +
-           "' no corresponde al Certificado '" + material("ajena.pem") + "'"},
+       "La Clave Privada de '" + material("ajena.pfx") + "' no corresponde al Certificado '" + material("ajena.pem") +
+           "'"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

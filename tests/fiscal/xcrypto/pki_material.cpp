@@ -41,13 +41,11 @@ openssl req -x509 -new -key dgiprueba.key -out dgiprueba.pem -days 365 \
 
 std::filesystem::path make() {
   // Lower case throughout: the certificate's base path is taken in lower case.
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("qv-pki-" + std::to_string(getpid()));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qv-pki-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::string script = kScript;
-  for (std::size_t at; (at = script.find("PASSWORD")) != std::string::npos;)
-    script.replace(at, 8, kPassword);
+  for (std::size_t at; (at = script.find("PASSWORD")) != std::string::npos;) script.replace(at, 8, kPassword);
   const std::string file = (dir / "make.sh").string();
   FILE* out = std::fopen(file.c_str(), "w");
   std::fputs(script.c_str(), out);

@@ -1,6 +1,8 @@
 // The signed requests and the calls to the tax authority's services, against a fake service
 // on the loopback interface over TLS with certificates the tests make; signatures checked
 // by xmlsec1 on what the peer received.
+#include "fiscal/xcrypto/webservice.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,7 +17,6 @@
 #include <sstream>
 
 #include "fiscal/xcrypto/queries.h"
-#include "fiscal/xcrypto/webservice.h"
 #include "fiscal/xcrypto/ws_settings.h"
 #include "platform/desktop/clock.h"
 #include "platform/desktop/dialogs.h"
@@ -41,9 +42,9 @@ std::string server_certificate(const std::string& host, bool trusted) {
   if (!std::filesystem::exists(base + ".pem")) {
     const std::string san = "-addext 'subjectAltName=DNS:" + host + "'";
     const std::string made =
-        trusted ? "openssl req -new -newkey rsa:2048 -nodes -keyout '" + base + ".key' -subj '/CN=" + host +
-                      "' " + san + " -out '" + base + ".csr' 2>/dev/null && openssl x509 -req -in '" + base +
-                      ".csr' -CA '" + material("ca.pem") + "' -CAkey '" + material("ca.key") +
+        trusted ? "openssl req -new -newkey rsa:2048 -nodes -keyout '" + base + ".key' -subj '/CN=" + host + "' " +
+                      san + " -out '" + base + ".csr' 2>/dev/null && openssl x509 -req -in '" + base + ".csr' -CA '" +
+                      material("ca.pem") + "' -CAkey '" + material("ca.key") +
                       "' -CAcreateserial -days 30 -copy_extensions copy -out '" + base + ".pem' 2>/dev/null"
                 : "openssl req -x509 -new -newkey rsa:2048 -nodes -keyout '" + base + ".key' -subj '/CN=" + host +
                       "' " + san + " -days 30 -out '" + base + ".pem' 2>/dev/null";
@@ -55,8 +56,7 @@ std::string server_certificate(const std::string& host, bool trusted) {
 // The fake service, running while the object lives.
 class FakeAuthority {
  public:
-  explicit FakeAuthority(const std::filesystem::path& folder, const std::string& certificate)
-      : folder_(folder) {
+  explicit FakeAuthority(const std::filesystem::path& folder, const std::string& certificate) : folder_(folder) {
     int out[2];
     EXPECT_EQ(pipe(out), 0);
     pid_ = fork();
@@ -72,8 +72,10 @@ class FakeAuthority {
     char c;
     while (line.find('\n') == std::string::npos) {
       const ssize_t n = read(out[0], &c, 1);
-      if (n == 1) line += c;
-      else if (n == 0 || errno != EINTR) break;
+      if (n == 1)
+        line += c;
+      else if (n == 0 || errno != EINTR)
+        break;
     }
     close(out[0]);
     port_ = std::atoi(line.c_str());
@@ -134,9 +136,10 @@ class WebService : public testing::Test {
   }
   bool verifies(const std::string& envelope) {
     dir.write("envelope.xml", envelope);
-    return testing_support::run("xmlsec1 --verify --id-attr:Id http://schemas.xmlsoap.org/soap/envelope/:Body "
-                                "--pubkey-cert-pem '" + material("emisor.pem") + "' '" +
-                                (dir / "envelope.xml").string() + "' >/dev/null 2>&1") == 0;
+    return testing_support::run(
+               "xmlsec1 --verify --id-attr:Id http://schemas.xmlsoap.org/soap/envelope/:Body "
+               "--pubkey-cert-pem '" +
+               material("emisor.pem") + "' '" + (dir / "envelope.xml").string() + "' >/dev/null 2>&1") == 0;
   }
 
   testing_support::WorkDir dir;
@@ -148,8 +151,8 @@ class WebService : public testing::Test {
 TEST_F(WebService, EveryActionsEnvelopeVerifiesAndAnUnknownOneIsEmpty) {
   xCryptoUtils& open = *_xcryptopub();
   const char* content = "<dgi:TipoCFE>101</dgi:TipoCFE>";
-  for (const char* action : {"sobre", "reporte", "estado", "ruc", "statcfe", "envios", "statrep", "resprep", "diacfe",
-                             "SOBRE"}) {
+  for (const char* action :
+       {"sobre", "reporte", "estado", "ruc", "statcfe", "envios", "statrep", "resprep", "diacfe", "SOBRE"}) {
     const std::string envelope = open.SignSoap(content, action);
     ASSERT_FALSE(envelope.empty()) << action;
     EXPECT_TRUE(verifies(envelope)) << action;
@@ -158,8 +161,9 @@ TEST_F(WebService, EveryActionsEnvelopeVerifiesAndAnUnknownOneIsEmpty) {
   EXPECT_EQ(open.SignSoap(content, "rucs"), "");
   const std::string document = open.SignSoap("<a>A &amp; B > C</a>", "sobre");
   EXPECT_NE(document.find("<dgi:xmlData>&lt;a&gt;A &amp;amp; B &gt; C&lt;/a&gt;</dgi:xmlData>"), std::string::npos);
-  EXPECT_NE(open.SignSoap(content, "ruc").find("<dgi:Consultarucemisores><dgi:TipoCFE>101</dgi:TipoCFE>"
-                                               "</dgi:Consultarucemisores>"),
+  EXPECT_NE(open.SignSoap(content, "ruc")
+                .find("<dgi:Consultarucemisores><dgi:TipoCFE>101</dgi:TipoCFE>"
+                      "</dgi:Consultarucemisores>"),
             std::string::npos);
 }
 
@@ -254,7 +258,8 @@ TEST_F(WebService, AFailedCallIsEmptyAndSaysWhyWithinItsTimeOut) {
     EXPECT_EQ(xcall("sobre", "<x/>"), "") << c.mode << " " << c.host;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.mode;
     ASSERT_EQ(progress.lines.size(), 1u) << c.mode << " " << c.host;
-    EXPECT_NE(progress.lines[0].find(c.said), std::string::npos) << c.mode << " " << c.host << ": " << progress.lines[0];
+    EXPECT_NE(progress.lines[0].find(c.said), std::string::npos)
+        << c.mode << " " << c.host << ": " << progress.lines[0];
   }
 }
 
@@ -323,14 +328,16 @@ TEST_F(WebService, QueriesSendTheirFieldsAndTakeTheirAnswers) {
                 .find("<dgi:Cfeid><dgi:TipoCFE>101</dgi:TipoCFE><dgi:Serie>A</dgi:Serie><dgi:Nro>18</dgi:Nro>"
                       "</dgi:Cfeid>"),
             std::string::npos);
-  EXPECT_NE(FakeAuthority::body(requests[3])
-                .find("<dgi:RUCEmisor>210000000012</dgi:RUCEmisor><dgi:TipoCFE>111</dgi:TipoCFE><dgi:Serie>A</dgi:Serie>"
-                      "<dgi:Nro>0</dgi:Nro><dgi:FechaDesde>2026-01-01</dgi:FechaDesde><dgi:FechaHasta>2026-01-31"
-                      "</dgi:FechaHasta>"),
-            std::string::npos);
+  EXPECT_NE(
+      FakeAuthority::body(requests[3])
+          .find("<dgi:RUCEmisor>210000000012</dgi:RUCEmisor><dgi:TipoCFE>111</dgi:TipoCFE><dgi:Serie>A</dgi:Serie>"
+                "<dgi:Nro>0</dgi:Nro><dgi:FechaDesde>2026-01-01</dgi:FechaDesde><dgi:FechaHasta>2026-01-31"
+                "</dgi:FechaHasta>"),
+      std::string::npos);
   EXPECT_EQ(cfe_request(101, "A", 2.5), "<dgi:TipoCFE>101</dgi:TipoCFE><dgi:Serie>A</dgi:Serie><dgi:Nro>3</dgi:Nro>");
-  EXPECT_EQ(cfe_request(101, "A&B", -2.5).find("<dgi:Serie>A&amp;B</dgi:Serie><dgi:Nro>-3</dgi:Nro>") != std::string::npos,
-            true);
+  EXPECT_EQ(
+      cfe_request(101, "A&B", -2.5).find("<dgi:Serie>A&amp;B</dgi:Serie><dgi:Nro>-3</dgi:Nro>") != std::string::npos,
+      true);
 }
 
 TEST_F(WebService, TheExchangeRateOfADate) {
@@ -345,8 +352,9 @@ TEST_F(WebService, TheExchangeRateOfADate) {
   EXPECT_EQ(requests[0]["path"].toString().toStdString(), "/wscotizaciones/servlet/awsbcucotizaciones");
   EXPECT_EQ(requests[0]["soapaction"].toString().toStdString(), "\"Cotizaaction/AWSBCUCOTIZACIONES.Execute\"");
   EXPECT_EQ(FakeAuthority::body(requests[0]), exchange_rate_envelope("2026-12-01"));
-  EXPECT_NE(exchange_rate_envelope("2026-12-01").find("<cot:FechaDesde>2026-12-01</cot:FechaDesde><cot:FechaHasta>"
-                                                      "2026-12-01</cot:FechaHasta>"),
+  EXPECT_NE(exchange_rate_envelope("2026-12-01")
+                .find("<cot:FechaDesde>2026-12-01</cot:FechaDesde><cot:FechaHasta>"
+                      "2026-12-01</cot:FechaHasta>"),
             std::string::npos);
 }
 

@@ -1,13 +1,13 @@
 #include "fiscal/xcrypto/xadenda.h"
 
-#include "platform/desktop/dialogs.h"
-#include "tests/support/work_dir.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "platform/desktop/dialogs.h"
+#include "tests/support/work_dir.h"
 
 namespace {
 
@@ -44,8 +44,7 @@ TEST(XAdendaTest, WritesTheEighteenLines) {
   testing_support::WorkDir work;
   std::filesystem::create_directories(work / "ACEPTADS" / "2026");
   work.write("ACEPTADS/2026/sobre1.xml", kEnvelope);
-  xAdenda((work / "ACEPTADS/2026/sobre1.xml").string(), "Entrega <urgente> & \xC3\xBAnica",
-          "Notas \xE2\x82\xAC");
+  xAdenda((work / "ACEPTADS/2026/sobre1.xml").string(), "Entrega <urgente> & \xC3\xBAnica", "Notas \xE2\x82\xAC");
   ASSERT_TRUE(work.exists("sobre1AD.xml"));
   // The eighteen lines, no line feed after the last.
   std::ifstream golden(QV_GOLDEN_DIR "/sobre1AD.xml", std::ios::binary);

@@ -1,17 +1,17 @@
 #include "fiscal/xcrypto/xtriple.h"
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "fiscal/xcrypto/conversions.h"
 #include "fiscal/xcrypto/tokens.h"
 #include "fiscal/xcrypto/xcryptoutils.h"
 #include "platform/desktop/dialogs.h"
 #include "tests/fiscal/xcrypto/pki_material.h"
 #include "tests/support/work_dir.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -22,9 +22,7 @@ std::string read(const std::string& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void write(const std::string& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
+void write(const std::string& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
 // The value of the n-th CipherValue (1: the key, 2: the data).
 std::string cipher_value(const std::string& text, int n) {
@@ -35,16 +33,15 @@ std::string cipher_value(const std::string& text, int n) {
 std::string decrypt(const std::string& encrypted) {
   write(material("key.bin"), cipher_value(encrypted, 1));
   EXPECT_EQ(testing_support::run("openssl pkeyutl -decrypt -inkey '" + material("dgiprueba.key") +
-                                 "' -pkeyopt rsa_padding_mode:pkcs1 -in '" + material("key.bin") +
-                                 "' -out '" + material("ivkey.bin") + "'"),
+                                 "' -pkeyopt rsa_padding_mode:pkcs1 -in '" + material("key.bin") + "' -out '" +
+                                 material("ivkey.bin") + "'"),
             0);
   const std::string iv_key = read(material("ivkey.bin"));
   EXPECT_EQ(iv_key.size(), 32u);
   write(material("data.bin"), cipher_value(encrypted, 2));
-  EXPECT_EQ(testing_support::run("openssl enc -d -des-ede3-cbc -nopad -K " +
-                                 cnvHexStrFromBytes(iv_key.substr(8)) + " -iv " +
-                                 cnvHexStrFromBytes(iv_key.substr(0, 8)) + " -in '" +
-                                 material("data.bin") + "' -out '" + material("plain.bin") + "'"),
+  EXPECT_EQ(testing_support::run("openssl enc -d -des-ede3-cbc -nopad -K " + cnvHexStrFromBytes(iv_key.substr(8)) +
+                                 " -iv " + cnvHexStrFromBytes(iv_key.substr(0, 8)) + " -in '" + material("data.bin") +
+                                 "' -out '" + material("plain.bin") + "'"),
             0);
   return read(material("plain.bin"));
 }
@@ -88,14 +85,14 @@ TEST_F(XtripleTest, TheEncryptedDataLines) {
             "<EncryptedKey Recipient=\"name:CERT_DGI_EFACTURA\">\n"
             "<EncryptionMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#rsa-1_5\"/>\n"
             "<KeyInfo><KeyName>CERT_DGI_EFACTURA</KeyName></KeyInfo>\n"
-            "<CipherData><CipherValue>" + key +
+            "<CipherData><CipherValue>" +
+                key +
                 "</CipherValue></CipherData></EncryptedKey></KeyInfo>\n"
-                "<CipherData><CipherValue>" + data +
-                "</CipherValue></CipherData></EncryptedData>");
+                "<CipherData><CipherValue>" +
+                data + "</CipherValue></CipherData></EncryptedData>");
   // A fresh key each time.
   EXPECT_NE(decrypt(out), "");
-  EXPECT_NE(getvalue(gettoken(xtriple("<Compl_Fiscal_Data>1</Compl_Fiscal_Data>"), "CipherValue", 2)),
-            data);
+  EXPECT_NE(getvalue(gettoken(xtriple("<Compl_Fiscal_Data>1</Compl_Fiscal_Data>"), "CipherValue", 2)), data);
 }
 
 TEST_F(XtripleTest, LeavesTheDocumentUnchanged) {

@@ -1,6 +1,7 @@
 // The QR image read back by zbarimg, and the digest value of one CFE of a signed text.
-#include <gtest/gtest.h>
+#include "fiscal/xqr/xqr.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -8,8 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-
-#include "fiscal/xqr/xqr.h"
 
 namespace {
 
@@ -71,11 +70,11 @@ TEST(QrBitmap, ModulesMarginAndFailuresFollowTheSettings) {
 // A signed envelope as the signing leaves it: no tabs, no carriage returns.
 std::string cfe(const std::string& type, const std::string& series, const std::string& number,
                 const std::string& digest) {
-  return "<CFE version=\"1.0\">\n<eTck>\n<Encabezado>\n<IdDoc>\n<TipoCFE>" + type +
-         "</TipoCFE>\n<Serie>" + series + "</Serie>\n<Nro>" + number +
+  return "<CFE version=\"1.0\">\n<eTck>\n<Encabezado>\n<IdDoc>\n<TipoCFE>" + type + "</TipoCFE>\n<Serie>" + series +
+         "</Serie>\n<Nro>" + number +
          "</Nro>\n</IdDoc>\n</Encabezado>\n</eTck>\n<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"
-         "<SignedInfo><Reference URI=\"\"><DigestValue>" + digest +
-         "</DigestValue></Reference></SignedInfo></Signature>\n</CFE>\n";
+         "<SignedInfo><Reference URI=\"\"><DigestValue>" +
+         digest + "</DigestValue></Reference></SignedInfo></Signature>\n</CFE>\n";
 }
 
 TEST(GetHash, FindsTheDigestOfTheCfeWithThatTypeSeriesAndNumber) {
@@ -89,11 +88,9 @@ TEST(GetHash, FindsTheDigestOfTheCfeWithThatTypeSeriesAndNumber) {
     const char* digest;
   };
   const Case cases[] = {
-      {101, "A", 125, "Zmlyc3Q="},
-      {101, "  AB ", 125.6, "c2Vjb25k+/=="},  // blanks around the series; 125.6 is 126
-      {11, "A", 7, "ZWxldmVu"},                // a two-digit type gets a blank before it
-      {101, "A", 127, ""},
-      {102, "A", 125, ""},
+      {101, "A", 125, "Zmlyc3Q="}, {101, "  AB ", 125.6, "c2Vjb25k+/=="},  // blanks around the series; 125.6 is 126
+      {11, "A", 7, "ZWxldmVu"},                                            // a two-digit type gets a blank before it
+      {101, "A", 127, ""},         {102, "A", 125, ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(xGetHash(envelope, c.type, c.series, c.number), c.digest) << c.series << " " << c.number;

@@ -12,22 +12,23 @@ using test_sdt::TempFile;
 
 std::string ack_sobre(const std::string& estado) {
   return "<ACKSobre xmlns=\"http://cfe.dgi.gub.uy\" version=\"1.0\"><Caratula><NomArch>Sob.xml</NomArch></Caratula>"
-         "<Detalle><Estado>" + estado + "</Estado></Detalle></ACKSobre>";
+         "<Detalle><Estado>" +
+         estado + "</Estado></Detalle></ACKSobre>";
 }
 
 TEST(BadInput, HostileOrBrokenAnswersAreRefusedAndChangeNothing) {
   TempFile secret("top secret", "secret.txt");
   const std::pair<const char*, std::string> cases[] = {
-      {"external entity",
-       "<?xml version=\"1.0\"?>\n<!DOCTYPE ACKSobre [<!ENTITY x SYSTEM \"file://" + secret.path.string() +
-           "\">]>\n" + ack_sobre("&x;")},
+      {"external entity", "<?xml version=\"1.0\"?>\n<!DOCTYPE ACKSobre [<!ENTITY x SYSTEM \"file://" +
+                              secret.path.string() + "\">]>\n" + ack_sobre("&x;")},
       {"external DTD", "<!DOCTYPE ACKSobre SYSTEM \"file://" + secret.path.string() + "\">\n" + ack_sobre("BS")},
       {"billion laughs",
        "<!DOCTYPE ACKSobre [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
        "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">"
        "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\"><!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\">"
-       "<!ENTITY i \"&h;&h;&h;&h;&h;&h;&h;&h;&h;&h;\">]>" + ack_sobre("&i;")},
+       "<!ENTITY i \"&h;&h;&h;&h;&h;&h;&h;&h;&h;&h;\">]>" +
+           ack_sobre("&i;")},
       {"truncated", ack_sobre("AS").substr(0, 90)},
       {"empty file", ""},
   };

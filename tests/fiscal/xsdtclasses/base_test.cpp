@@ -58,14 +58,24 @@ TEST_F(BaseClass, WritesEachKindOfMemberByItsRow) {
       {"no trailing zeros", [](xsdt& d) { d.set("amount", -2.50); }, {"<Amount>-2.5</Amount>"}, {}},
       {"small", [](xsdt& d) { d.set("amount", 0.0001); }, {"<Amount>0.0001</Amount>"}, {}},
       {"escaped", [](xsdt& d) { d.set("name", "A&B <c>"); }, {"<Name>A&amp;B &lt;c&gt;</Name>"}, {}},
-      {"date", [](xsdt& d) { d.set("when", values::Date{2026, 12, 26}); }, {"\t<When>2026-12-26</When>\r\n"}, {}},
+      {"date",
+       [](xsdt& d) {
+         d.set("when", values::Date{2026, 12, 26});
+       },
+       {"\t<When>2026-12-26</When>\r\n"},
+       {}},
       {"empty date", [](xsdt& d) { d.set("when", values::Date{}); }, {}, {"<When>"}},
-      {"date-time", [](xsdt& d) { d.set("when", values::DateTime{{2026, 1, 2}, 9, 5, 3}); },
-       {"<When>2026-01-02T09:05:03</When>"}, {}},
+      {"date-time",
+       [](xsdt& d) {
+         d.set("when", values::DateTime{{2026, 1, 2}, 9, 5, 3});
+       },
+       {"<When>2026-01-02T09:05:03</When>"},
+       {}},
       {"logical", [](xsdt& d) { d.set("when", fiscal::Scalar(true)); }, {}, {"<When>"}},
       {"member object renamed by its holder",
        [](xsdt& d) { d.object("head")->set("code", "A1"); },
-       {"\t<Code></Code>\r\n<Head>\r\n\t<Code>A1</Code>\r\n</Head>\r\n</Doc>"}, {"HeadOwn"}},
+       {"\t<Code></Code>\r\n<Head>\r\n\t<Code>A1</Code>\r\n</Head>\r\n</Doc>"},
+       {"HeadOwn"}},
       {"plain run of items",
        [](xsdt& d) {
          auto a = xsdt::create("Line");
@@ -82,14 +92,16 @@ TEST_F(BaseClass, WritesEachKindOfMemberByItsRow) {
          d.collection("tags")->add(fiscal::Scalar(std::string("a")));
          d.collection("tags")->add(fiscal::Scalar(std::string("b")));
        },
-       {"\t<Tags>\r\n<Tag>a</Tag>\r\n<Tag>b</Tag>\r\n\t</Tags>\r\n"}, {}},
+       {"\t<Tags>\r\n<Tag>a</Tag>\r\n<Tag>b</Tag>\r\n\t</Tags>\r\n"},
+       {}},
       {"wrapped objects",
        [](xsdt& d) {
          auto a = xsdt::create("Line");
          a->set("note", "x");
          d.collection("notes")->add(std::move(a));
        },
-       {"\t<Notes>\r\n<Note>\r\n\t<Qty>0</Qty>\r\n\t<Note>x</Note>\r\n</Note>\r\n\t</Notes>\r\n"}, {}},
+       {"\t<Notes>\r\n<Note>\r\n\t<Qty>0</Qty>\r\n\t<Note>x</Note>\r\n</Note>\r\n\t</Notes>\r\n"},
+       {}},
   };
   for (const auto& c : cases) {
     auto object = xsdt::create("Doc");
@@ -137,7 +149,8 @@ TEST_F(BaseClass, ReadsChildrenIntoTheMembersTheirNamesMatch) {
          EXPECT_EQ(d.collection("lines")->object(2)->number("qty"), 2);
          EXPECT_EQ(d.collection("lines")->object(2)->_xmlname, "Line");
        }},
-      {"wrapped items read inside the wrapper", "<Tags><Tag>a</Tag><Tag>b</Tag></Tags><Notes><Note><Qty>3</Qty></Note></Notes>",
+      {"wrapped items read inside the wrapper",
+       "<Tags><Tag>a</Tag><Tag>b</Tag></Tags><Notes><Note><Qty>3</Qty></Note></Notes>",
        [](const xsdt& d) {
          ASSERT_EQ(d.collection("tags")->count(), 2);
          EXPECT_EQ(std::get<std::string>(std::get<fiscal::Scalar>(d.collection("tags")->Item(2))), "b");
@@ -232,7 +245,8 @@ TEST_F(BaseClass, EmptinessLooksAtEveryMemberThatIsWritten) {
       {"version", [](xsdt& d) { d.set("version", "1"); }},
       {"number", [](xsdt& d) { d.set("price", 1.0); }},
       {"member object", [](xsdt& d) { d.object("head")->set("code", "c"); }},
-      {"collection with only holes", [](xsdt& d) {
+      {"collection with only holes",
+       [](xsdt& d) {
          d.collection("lines")->add(xsdt::create("Line"));
          d.collection("lines")->add(xsdt::create("Line"));
          d.collection("lines")->remove(1);

@@ -59,15 +59,30 @@ TEST(BuiltInCatalogue, HasEveryClassAndMemberOnceAndEachClassCanBeMade) {
 TEST(BuiltInCatalogue, TheTicketEnvelopeHasTheTreeOfItsDocument) {
   std::set<std::string> tree;
   paths(*catalogue().find_class("dgi_CFEDefTypeeTck"), "eTck", 3, tree);
-  const std::set<std::string> expected = {
-      "eTck/Encabezado", "eTck/Encabezado/IdDoc", "eTck/Encabezado/Emisor",
-      "eTck/Encabezado/Emisor/Telefono", "eTck/Encabezado/Receptor", "eTck/Encabezado/Totales",
-      "eTck/Encabezado/Totales/RetencPercep", "eTck/Detalle", "eTck/Detalle/Item",
-      "eTck/Detalle/Item/CodItem", "eTck/Detalle/Item/SubDescuento", "eTck/Detalle/Item/SubRecargo",
-      "eTck/Detalle/Item/RetencPercep", "eTck/SubTotInfo", "eTck/SubTotInfo/STI_Item",
-      "eTck/DscRcgGlobal", "eTck/DscRcgGlobal/DRG_Item", "eTck/MediosPago",
-      "eTck/MediosPago/MedioPago", "eTck/Referencia", "eTck/Referencia/Referencia", "eTck/CAEData",
-      "eTck/Compl_Fiscal", "eTck/Compl_Fiscal/Compl_Fiscal_Data"};
+  const std::set<std::string> expected = {"eTck/Encabezado",
+                                          "eTck/Encabezado/IdDoc",
+                                          "eTck/Encabezado/Emisor",
+                                          "eTck/Encabezado/Emisor/Telefono",
+                                          "eTck/Encabezado/Receptor",
+                                          "eTck/Encabezado/Totales",
+                                          "eTck/Encabezado/Totales/RetencPercep",
+                                          "eTck/Detalle",
+                                          "eTck/Detalle/Item",
+                                          "eTck/Detalle/Item/CodItem",
+                                          "eTck/Detalle/Item/SubDescuento",
+                                          "eTck/Detalle/Item/SubRecargo",
+                                          "eTck/Detalle/Item/RetencPercep",
+                                          "eTck/SubTotInfo",
+                                          "eTck/SubTotInfo/STI_Item",
+                                          "eTck/DscRcgGlobal",
+                                          "eTck/DscRcgGlobal/DRG_Item",
+                                          "eTck/MediosPago",
+                                          "eTck/MediosPago/MedioPago",
+                                          "eTck/Referencia",
+                                          "eTck/Referencia/Referencia",
+                                          "eTck/CAEData",
+                                          "eTck/Compl_Fiscal",
+                                          "eTck/Compl_Fiscal/Compl_Fiscal_Data"};
   EXPECT_EQ(tree, expected);
   std::set<std::string> envelope;
   paths(*catalogue().find_class("dgi_EnvioCFE"), "EnvioCFE", 2, envelope);
@@ -94,8 +109,10 @@ TEST(BuiltInCatalogue, RowsFollowThePublishedSchema) {
       {"RsmnRsmnData", "montos", "Montos", "Mnts_FyT_Item", "Mnts_FyT_Item", false},
       {"RsmnRsmnData", "rngdocsanulados", "RngDocsAnulados", "RDA_Item", "RDU_Item", false},
       {"Rsmn_Rem_ExportRsmnData", "montos", "Montos", "Mnts_Rem_Exp_Item", "Mnts_FExp_Item", false},
-      {"dgiACKSobredefTypeDetalle", "motivosrechazos", "MotivosRechazo", "MotivosRechazo", "dgiRechazoSobreType", false},
-      {"dgiACKCFEdefTypeACKCFE_Det", "motivosrechazocfs", "MotivosRechazoCF", "MotivosRechazoCF", "dgiRechazoCFE_DGIType", false},
+      {"dgiACKSobredefTypeDetalle", "motivosrechazos", "MotivosRechazo", "MotivosRechazo", "dgiRechazoSobreType",
+       false},
+      {"dgiACKCFEdefTypeACKCFE_Det", "motivosrechazocfs", "MotivosRechazoCF", "MotivosRechazoCF",
+       "dgiRechazoCFE_DGIType", false},
       {"dgiSignatureType", "xobjects", "Object", "Object", "dgiObjectType", false},
       {"dgiReferenceType", "transforms", "Transforms", "Transform", "dgiTransformType", false},
       {"dgiX509IssuerSerialType", "x509serialnumber", "X509SerialNumber", "", "", true},
@@ -132,8 +149,7 @@ TEST(BuiltInCatalogue, AFreeLinesPriceOfZeroIsWritten) {
   item->set("nomitem", "Obsequio");
   item->set("cantidad", 1.0);
   item->set("unimed", "N/A");
-  EXPECT_NE(item->toString().find("\t<PrecioUnitario>0</PrecioUnitario>\r\n"), std::string::npos)
-      << item->toString();
+  EXPECT_NE(item->toString().find("\t<PrecioUnitario>0</PrecioUnitario>\r\n"), std::string::npos) << item->toString();
   EXPECT_EQ(item->toString().find("DescuentoPct"), std::string::npos);
 }
 

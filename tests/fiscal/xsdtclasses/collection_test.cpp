@@ -41,14 +41,29 @@ TEST_F(Collection, RemovingLeavesHolesAndLowersTheCountOnlyAtTheEnd) {
     bool null;
   };
   const Step steps[] = {
-      {"three items", [&] { add(1); add(2); add(3); }, 3, {1, 2, 3}, false},
+      {"three items",
+       [&] {
+         add(1);
+         add(2);
+         add(3);
+       },
+       3,
+       {1, 2, 3},
+       false},
       {"remove the second", [&] { items.remove(2); }, 3, {1, -1, 3}, false},
       {"add goes after the hole", [&] { add(4); }, 4, {1, -1, 3, 4}, false},
       {"remove the last by default", [&] { items.remove(); }, 3, {1, -1, 3, -1}, false},
       {"remove the first", [&] { items.remove(1); }, 3, {-1, -1, 3}, false},
       {"remove the last", [&] { items.remove(3); }, 2, {-1, -1, -1}, false},
       {"removing an empty last slot still lowers the count", [&] { items.remove(); }, 1, {-1, -1}, false},
-      {"outside the slots nothing happens", [&] { items.remove(5000); items.remove(-1); }, 1, {-1}, false},
+      {"outside the slots nothing happens",
+       [&] {
+         items.remove(5000);
+         items.remove(-1);
+       },
+       1,
+       {-1},
+       false},
       {"clear", [&] { items.clear(); }, 0, {-1}, true},
       {"after clear the first slot again", [&] { add(7); }, 1, {7}, false},
   };
@@ -56,7 +71,8 @@ TEST_F(Collection, RemovingLeavesHolesAndLowersTheCountOnlyAtTheEnd) {
     step.run();
     EXPECT_EQ(items.count(), step.count) << step.what;
     EXPECT_EQ(items.esNulo(), step.null) << step.what;
-    for (size_t k = 0; k < step.slots.size(); ++k) EXPECT_EQ(qty(k + 1), step.slots[k]) << step.what << " slot " << k + 1;
+    for (size_t k = 0; k < step.slots.size(); ++k)
+      EXPECT_EQ(qty(k + 1), step.slots[k]) << step.what << " slot " << k + 1;
   }
   EXPECT_EQ(items._tope(), 1000);
 }

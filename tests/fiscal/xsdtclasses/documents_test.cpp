@@ -2,7 +2,6 @@
 // answers of the tax authority read into their objects.
 #include <gtest/gtest.h>
 
-
 #include "fiscal/xsdtclasses/xsdt.h"
 #include "tests/fiscal/xsdtclasses/test_catalogue.h"
 
@@ -107,15 +106,17 @@ TEST(Documents, AnETicketEnvelopeWritesOnlyWhatWasFilledAndReadsBack) {
   envio->collection("cfes")->add(ticket(1235));
   std::string text = round_trip(*envio);
   EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<EnvioCFE version=\"1.0\" "
-                       "xmlns=\"http://cfe.dgi.gub.uy\">\r\n<Caratula version=\"1.0\">\r\n", 0), 0u)
+                       "xmlns=\"http://cfe.dgi.gub.uy\">\r\n<Caratula version=\"1.0\">\r\n",
+                       0),
+            0u)
       << text;
-  for (const char* present : {"<CFE version=\"1.0\">\r\n<eTck>\r\n\t<TmstFirma>", "<Item>",
-                              "\t<PrecioUnitario>0</PrecioUnitario>\r\n", "<Telefono>099123456</Telefono>",
-                              "<MntTotal>125.6</MntTotal>", "<CAE_ID>90110002811</CAE_ID>",
-                              "<MediosPago>\r\n<MedioPago>", "<TipoCFE>101</TipoCFE>\r\n\t<Serie>A</Serie>\r\n\t<Nro>1235</Nro>"})
+  for (const char* present :
+       {"<CFE version=\"1.0\">\r\n<eTck>\r\n\t<TmstFirma>", "<Item>", "\t<PrecioUnitario>0</PrecioUnitario>\r\n",
+        "<Telefono>099123456</Telefono>", "<MntTotal>125.6</MntTotal>", "<CAE_ID>90110002811</CAE_ID>",
+        "<MediosPago>\r\n<MedioPago>", "<TipoCFE>101</TipoCFE>\r\n\t<Serie>A</Serie>\r\n\t<Nro>1235</Nro>"})
     EXPECT_NE(text.find(present), std::string::npos) << present;
-  for (const char* absent : {"<eFact", "<eResg", "Item_Det_Fact", "not written", "<DscRcgGlobal",
-                             "<Referencia", "<Compl_Fiscal", "<DescuentoPct", "<CP>"})
+  for (const char* absent : {"<eFact", "<eResg", "Item_Det_Fact", "not written", "<DscRcgGlobal", "<Referencia",
+                             "<Compl_Fiscal", "<DescuentoPct", "<CP>"})
     EXPECT_EQ(text.find(absent), std::string::npos) << absent;
   // The receiver is empty, so it is not written; the totals of a ticket are.
   EXPECT_EQ(text.find("<Receptor>\r\n"), std::string::npos);
@@ -173,10 +174,10 @@ TEST(Documents, AnEInvoiceEnvelopeWithItsSectionsReadsBack) {
   envio->collection("cfes")->add(std::move(cfe));
 
   std::string text = round_trip(*envio);
-  for (const char* present : {"<eFact>", "\t<PaisRecep>Uruguay</PaisRecep>\r\n\t<CP>11300</CP>\r\n",
-                              "<TpoCambio>39.512</TpoCambio>", "<DscRcgGlobal>\r\n<DRG_Item>",
-                              "<Referencia>\r\n<Referencia>", "<Compl_Fiscal>\r\n<Compl_Fiscal_Data>",
-                              "<ValorDR>5.5</ValorDR>"})
+  for (const char* present :
+       {"<eFact>", "\t<PaisRecep>Uruguay</PaisRecep>\r\n\t<CP>11300</CP>\r\n", "<TpoCambio>39.512</TpoCambio>",
+        "<DscRcgGlobal>\r\n<DRG_Item>", "<Referencia>\r\n<Referencia>", "<Compl_Fiscal>\r\n<Compl_Fiscal_Data>",
+        "<ValorDR>5.5</ValorDR>"})
     EXPECT_NE(text.find(present), std::string::npos) << present;
 }
 
@@ -191,10 +192,12 @@ TEST(Documents, AnAckCfeWithThreeDetailsReadsIntoThreeItemsInOrder) {
       "<ns0:CantCFEAceptados>2</ns0:CantCFEAceptados><ns0:CantCFERechazados>1</ns0:CantCFERechazados>"
       "<ns0:Tmst>2026-12-26T10:20:05-03:00</ns0:Tmst></ns0:Caratula>\n"
       " <ns0:ACKCFE_Det><ns0:Nro_ordinal>1</ns0:Nro_ordinal><ns0:TipoCFE>101</ns0:TipoCFE><ns0:Serie>A</ns0:Serie>"
-      "<ns0:NroCFE>1234</ns0:NroCFE><ns0:FechaCFE>2026-12-26</ns0:FechaCFE><ns0:Estado>AE</ns0:Estado></ns0:ACKCFE_Det>\n"
+      "<ns0:NroCFE>1234</ns0:NroCFE><ns0:FechaCFE>2026-12-26</ns0:FechaCFE><ns0:Estado>AE</ns0:Estado></"
+      "ns0:ACKCFE_Det>\n"
       " <ns0:ACKCFE_Det><ns0:Nro_ordinal>2</ns0:Nro_ordinal><ns0:TipoCFE>101</ns0:TipoCFE><ns0:Serie>A</ns0:Serie>"
       "<ns0:NroCFE>1235</ns0:NroCFE><ns0:Estado>BE</ns0:Estado>"
-      "<ns0:MotivosRechazoCF><ns0:Motivo>E02</ns0:Motivo><ns0:Glosa>Tipo y No de CFE ya fue reportado</ns0:Glosa></ns0:MotivosRechazoCF>"
+      "<ns0:MotivosRechazoCF><ns0:Motivo>E02</ns0:Motivo><ns0:Glosa>Tipo y No de CFE ya fue "
+      "reportado</ns0:Glosa></ns0:MotivosRechazoCF>"
       "<ns0:MotivosRechazoCF><ns0:Motivo>E07</ns0:Motivo><ns0:Glosa>Fecha Firma de CFE no se corresponde</ns0:Glosa>"
       "<ns0:Detalle>TmstFirma</ns0:Detalle></ns0:MotivosRechazoCF></ns0:ACKCFE_Det>\n"
       " <ns0:ACKCFE_Det><ns0:Nro_ordinal>3</ns0:Nro_ordinal><ns0:TipoCFE>111</ns0:TipoCFE><ns0:Serie>B</ns0:Serie>"
@@ -232,7 +235,8 @@ TEST(Documents, AnAckSobreKeepsItsRejectionReasons) {
       "<CantidadCFE>2</CantidadCFE><Tmst>2026-12-26T10:20:01-03:00</Tmst></Caratula>"
       "<Detalle><Estado>BS</Estado>"
       "<MotivosRechazo><Motivo>S01</Motivo><Glosa>Formato del archivo no es el indicado</Glosa></MotivosRechazo>"
-      "<MotivosRechazo><Motivo>S05</Motivo><Glosa>No coinciden cantidad CFE</Glosa><Detalle>2 y 3</Detalle></MotivosRechazo>"
+      "<MotivosRechazo><Motivo>S05</Motivo><Glosa>No coinciden cantidad CFE</Glosa><Detalle>2 y "
+      "3</Detalle></MotivosRechazo>"
       "</Detalle></ACKSobre>");
   auto ack = make("dgiACKSobredefType");
   ASSERT_EQ(ack->FromXml(answer.path), fiscal::ReadResult::read);
@@ -274,9 +278,11 @@ TEST(Documents, ADailyReportWithOnlyTicketSummariesWritesOnlyThem) {
   range->set("nrohasta", 1235.0);
   data.collection("rngdocsutil")->add(std::move(range));
   std::string text = round_trip(*report);
-  EXPECT_NE(text.find("<Reporte xmlns=\"http://cfe.dgi.gub.uy\">\r\n<Caratula version=\"1.0\">"), std::string::npos) << text;
+  EXPECT_NE(text.find("<Reporte xmlns=\"http://cfe.dgi.gub.uy\">\r\n<Caratula version=\"1.0\">"), std::string::npos)
+      << text;
   EXPECT_NE(text.find("<Rsmn_Tck>\r\n\t<TipoComp>101</TipoComp>\r\n<RsmnData>\r\n\t<Montos>\r\n<Mnts_FyT_Item>"),
-            std::string::npos) << text;
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("\t<RngDocsUtil>\r\n<RDU_Item>\r\n\t<Serie>A</Serie>"), std::string::npos) << text;
   EXPECT_EQ(text.find("<Rsmn_Fac"), std::string::npos);
   EXPECT_EQ(text.find("<Rsmn_Tck_"), std::string::npos);
@@ -287,8 +293,10 @@ TEST(Documents, ADailyReportWithOnlyTicketSummariesWritesOnlyThem) {
   export_amounts->set("codsuc", 2.0);
   remittances->object("rrem_exp")->object("rsmndata")->collection("montos")->add(std::move(export_amounts));
   std::string remitted = round_trip(*remittances);
-  EXPECT_NE(remitted.find("<Rsmn_Rem_Exp>\r\n\t<TipoComp>0</TipoComp>\r\n<RsmnData>\r\n\t<Montos>\r\n<Mnts_Rem_Exp_Item>"),
-            std::string::npos) << remitted;
+  EXPECT_NE(
+      remitted.find("<Rsmn_Rem_Exp>\r\n\t<TipoComp>0</TipoComp>\r\n<RsmnData>\r\n\t<Montos>\r\n<Mnts_Rem_Exp_Item>"),
+      std::string::npos)
+      << remitted;
 }
 
 TEST(Documents, AnXmlDsigSignatureReadsIntoTheSignatureClasses) {
@@ -297,7 +305,9 @@ TEST(Documents, AnXmlDsigSignatureReadsIntoTheSignatureClasses) {
       "<SignedInfo><CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
       "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/>"
       "<Reference URI=\"\"><Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
-      "<Transform Algorithm=\"http://www.w3.org/TR/1999/REC-xpath-19991116\"><XPath>not(ancestor-or-self::ds:Signature)</XPath></Transform>"
+      "<Transform "
+      "Algorithm=\"http://www.w3.org/TR/1999/REC-xpath-19991116\"><XPath>not(ancestor-or-self::ds:Signature)</XPath></"
+      "Transform>"
       "</Transforms><DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/>"
       "<DigestValue>2jmj7l5rSw0yVb/vlWAYkK/YBwk=</DigestValue></Reference></SignedInfo>"
       "<SignatureValue>c2lnbmF0dXJl</SignatureValue>"
@@ -342,10 +352,14 @@ TEST(Documents, AnInterCompanyEnvelopeHoldsEachCfeWithItsAddendum) {
   envio->collection("cfe_adendas")->add(std::move(item));
   std::string text = round_trip(*envio);
   EXPECT_NE(text.find("<EnvioCFE_entreEmpresas version=\"1.0\" xmlns=\"http://cfe.dgi.gub.uy\">\r\n"
-                      "<Caratula version=\"1.0\">"), std::string::npos) << text;
+                      "<Caratula version=\"1.0\">"),
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("</Caratula>\r\n<CFE_Adenda>\r\n<CFE version=\"1.0\">\r\n<eTck>"), std::string::npos) << text;
   EXPECT_NE(text.find("</CFE>\r\n<Adenda>\r\n\t<Observaciones>Entregar en portería</Observaciones>\r\n</Adenda>\r\n"
-                      "</CFE_Adenda>\r\n</EnvioCFE_entreEmpresas>"), std::string::npos) << text;
+                      "</CFE_Adenda>\r\n</EnvioCFE_entreEmpresas>"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "platform/desktop/char_controls.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,7 +11,6 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/desktop/char_controls.h"
 #include "platform/desktop/char_window.h"
 #include "platform/desktop/errors.h"
 #include "platform/desktop/event_loop.h"
@@ -39,7 +40,9 @@ class CharControls : public testing::Test {
   }
 
   // Runs what the user does once the read waits.
-  static void when_waiting(std::function<void()> user) { QTimer::singleShot(0, [user] { user(); }); }
+  static void when_waiting(std::function<void()> user) {
+    QTimer::singleShot(0, [user] { user(); });
+  }
 
   static void key(QWidget* w, int code, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/desktop/char_surface.h"
+
+#include <gtest/gtest.h>
 
 using namespace desktop;
 

@@ -1,9 +1,10 @@
+#include "platform/desktop/char_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QToolButton>
 
-#include "platform/desktop/char_window.h"
 #include "platform/desktop/errors.h"
 #include "platform/desktop/main_window.h"
 

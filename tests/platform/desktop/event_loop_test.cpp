@@ -1,11 +1,11 @@
-#include <QTimer>
+#include "platform/desktop/event_loop.h"
+
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "platform/desktop/event_loop.h"
 
 namespace {
 

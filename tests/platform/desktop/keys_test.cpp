@@ -1,4 +1,6 @@
 // Key codes with their shift state, key labels, bindings by label and the keyboard buffer.
+#include "platform/desktop/keys.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,7 +14,6 @@
 #include "platform/desktop/event_loop.h"
 #include "platform/desktop/key_labels.h"
 #include "platform/desktop/keyboard.h"
-#include "platform/desktop/keys.h"
 
 using namespace desktop;
 
@@ -82,7 +83,7 @@ TEST(KeyPresses, FollowTheRuntimesNumbersWithTheShiftState) {
       {Qt::Key_A, Qt::NoModifier, "a", {'a', 0}, "A"},
       {Qt::Key_A, Qt::ShiftModifier, "A", {'A', 1}, "A"},
       {Qt::Key_unknown, Qt::NoModifier, "\xe9", {0xe9, 0}, ""},  // é: a Latin-1 character
-      {Qt::Key_Shift, Qt::ShiftModifier, "", {0, 0}, ""},  // Qt reports no modifier for the key alone
+      {Qt::Key_Shift, Qt::ShiftModifier, "", {0, 0}, ""},        // Qt reports no modifier for the key alone
   };
   for (const auto& row : rows) {
     const QKeyEvent event = press(row.key, row.modifiers, QString::fromLatin1(row.text));
@@ -95,9 +96,15 @@ TEST(KeyPresses, LabelsAreReadInAnyCaseAndOrder) {
   const struct {
     const char* written;
     const char* normal;
-  } rows[] = {{"ctrl+f5", "CTRL+F5"}, {"Shift+Ctrl+End", "CTRL+SHIFT+END"}, {" enter ", "ENTER"},
-              {"alt+x", "ALT+X"},     {"SHIFT+A", ""},                      {"CTRL+", ""},
-              {"F13", ""},            {"HYPER+F1", ""},                     {"+", "+"}};
+  } rows[] = {{"ctrl+f5", "CTRL+F5"},
+              {"Shift+Ctrl+End", "CTRL+SHIFT+END"},
+              {" enter ", "ENTER"},
+              {"alt+x", "ALT+X"},
+              {"SHIFT+A", ""},
+              {"CTRL+", ""},
+              {"F13", ""},
+              {"HYPER+F1", ""},
+              {"+", "+"}};
   for (const auto& row : rows) EXPECT_EQ(normal_label(row.written), row.normal) << row.written;
 }
 
@@ -112,12 +119,14 @@ class KeyLabels : public testing::Test {
 TEST_F(KeyLabels, ABindingRunsForAKeyInAnyWidgetInsteadOfReachingIt) {
   TwoFields form;
   int ran = 0;
-  on_key_label("F5", [&] { ++ran; }, &form, "DO refresh");
+  on_key_label(
+      "F5", [&] { ++ran; }, &form, "DO refresh");
   QTest::keyClick(form.second, Qt::Key_F5);
   QTest::keyClick(form.first, Qt::Key_F5);
   EXPECT_EQ(ran, 2);
   EXPECT_EQ(key_label_command("f5"), "DO refresh");
-  on_key_label("CTRL+A", [&] { ran += 10; }, &form);
+  on_key_label(
+      "CTRL+A", [&] { ran += 10; }, &form);
   QTest::keyClick(form.first, Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(ran, 12);
   QTest::keyClick(form.first, Qt::Key_A);  // a plain A is not Ctrl+A
@@ -133,10 +142,14 @@ TEST_F(KeyLabels, ABindingRunsForAKeyInAnyWidgetInsteadOfReachingIt) {
 TEST_F(KeyLabels, ReleasingAnOwnerPutsBackWhatItReplacedAndLeavesTheOthers) {
   std::vector<std::string> ran;
   const int menu = 0, first_form = 0, second_form = 0;
-  on_key_label("F2", [&] { ran.push_back("menu"); }, &menu);
-  on_key_label("F2", [&] { ran.push_back("first"); }, &first_form);
-  on_key_label("F3", [&] { ran.push_back("first F3"); }, &first_form);
-  on_key_label("F2", [&] { ran.push_back("second"); }, &second_form);
+  on_key_label(
+      "F2", [&] { ran.push_back("menu"); }, &menu);
+  on_key_label(
+      "F2", [&] { ran.push_back("first"); }, &first_form);
+  on_key_label(
+      "F3", [&] { ran.push_back("first F3"); }, &first_form);
+  on_key_label(
+      "F2", [&] { ran.push_back("second"); }, &second_form);
   const auto f = [&](Qt::Key k) {
     const QKeyEvent e = press(k);
     return run_key_label(e);
@@ -151,13 +164,17 @@ TEST_F(KeyLabels, ReleasingAnOwnerPutsBackWhatItReplacedAndLeavesTheOthers) {
 
   // Cleared: the key reaches the controls; releasing the owner of the cleared binding puts
   // back the one before.
-  on_key_label("ENTER", [&] { ran.push_back("edit box"); }, &first_form);
+  on_key_label(
+      "ENTER", [&] { ran.push_back("edit box"); }, &first_form);
   clear_key_label("ENTER");
   EXPECT_FALSE(key_label_bound("ENTER"));
-  on_key_label("ENTER", [&] { ran.push_back("menu enter"); }, &menu);
+  on_key_label(
+      "ENTER", [&] { ran.push_back("menu enter"); }, &menu);
   clear_all_key_labels();
-  on_key_label("ENTER", [&] { ran.push_back("menu enter"); }, &menu);
-  on_key_label("ENTER", [&] { ran.push_back("edit box"); }, &first_form);
+  on_key_label(
+      "ENTER", [&] { ran.push_back("menu enter"); }, &menu);
+  on_key_label(
+      "ENTER", [&] { ran.push_back("edit box"); }, &first_form);
   clear_key_label("enter");
   EXPECT_FALSE(key_label_bound("ENTER"));
   release_key_labels(&first_form);

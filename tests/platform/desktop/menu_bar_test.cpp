@@ -1,5 +1,7 @@
 // The system menu bar: pads by name and position, their popups on the QMenuBar, and
 // choosing a bar.
+#include "platform/desktop/menu_bar.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,7 +11,6 @@
 
 #include "platform/desktop/errors.h"
 #include "platform/desktop/main_window.h"
-#include "platform/desktop/menu_bar.h"
 
 using namespace desktop;
 
@@ -28,8 +29,18 @@ class MenuBar : public testing::Test {
   // default menu bar.
   MenuPad utilities(std::vector<std::string>* ran = nullptr) {
     MenuPad pad{.name = "qvutils", .prompt = "Qavoren", .access = 'Q', .key = "ALT+Q", .popup = "qvutilpup"};
-    pad.bars = {{.prompt = "Build", .access = 'B', .action = [ran] { if (ran) ran->push_back("build"); }},
-                {.prompt = "Export", .access = 'E', .action = [ran] { if (ran) ran->push_back("export"); }},
+    pad.bars = {{.prompt = "Build",
+                 .access = 'B',
+                 .action =
+                     [ran] {
+                       if (ran) ran->push_back("build");
+                     }},
+                {.prompt = "Export",
+                 .access = 'E',
+                 .action =
+                     [ran] {
+                       if (ran) ran->push_back("export");
+                     }},
                 {.kind = BarKind::separator},
                 {.prompt = "Host menu", .action = [] { restore_default_menu_bar(); }}};
     return pad;
@@ -99,8 +110,10 @@ TEST_F(MenuBar, TheQtBarShowsThePromptsWithTheirAccessLetters) {
     std::string prompt;
     char access;
     std::string shown;
-  } cases[] = {{"Save & Exit", 'x', "Save && E&xit"}, {"DDE Server", 'd', "&DDE Server"},
-               {"Build", 'z', "Build"},               {"Build", 0, "Build"}};
+  } cases[] = {{"Save & Exit", 'x', "Save && E&xit"},
+               {"DDE Server", 'd', "&DDE Server"},
+               {"Build", 'z', "Build"},
+               {"Build", 0, "Build"}};
   for (const Case& c : cases) {
     define_pad({.name = "p", .prompt = c.prompt, .access = c.access});
     EXPECT_EQ(system_menu_bar().actions()[1]->text().toStdString(), c.shown) << c.prompt;
@@ -146,9 +159,12 @@ TEST_F(MenuBar, PromptsAsProgramsWriteThem) {
   const struct {
     const char* written;
     Prompt prompt;
-  } rows[] = {{"\\<Archivo", {"Archivo", 'A', true, false}}, {"Sa\\<lir", {"Salir", 'l', true, false}},
-              {"\\Salir", {"Salir", 0, false, false}},        {"\\\\<Nuevo", {"Nuevo", 'N', false, false}},
-              {"\\-", {"", 0, true, true}},                   {"Plain", {"Plain", 0, true, false}}};
+  } rows[] = {{"\\<Archivo", {"Archivo", 'A', true, false}},
+              {"Sa\\<lir", {"Salir", 'l', true, false}},
+              {"\\Salir", {"Salir", 0, false, false}},
+              {"\\\\<Nuevo", {"Nuevo", 'N', false, false}},
+              {"\\-", {"", 0, true, true}},
+              {"Plain", {"Plain", 0, true, false}}};
   for (const auto& row : rows) {
     const Prompt p = parse_prompt(row.written);
     EXPECT_EQ(p.text, row.prompt.text) << row.written;
@@ -161,7 +177,8 @@ TEST_F(MenuBar, PromptsAsProgramsWriteThem) {
 TEST_F(MenuBar, SubPopupsMarksEnabledStatesAndKeyLabelsShowOnTheQtBar) {
   std::vector<std::string> ran;
   define_pad({.name = "QVPad10011001", .prompt = "Orders", .popup = "QVpopup10011001"});
-  ASSERT_TRUE(define_bar("qvpopup10011001", 1, {.prompt = "New", .action = [&] { ran.push_back("new"); }, .key = "CTRL+N"}));
+  ASSERT_TRUE(
+      define_bar("qvpopup10011001", 1, {.prompt = "New", .action = [&] { ran.push_back("new"); }, .key = "CTRL+N"}));
   ASSERT_TRUE(define_bar("QVpopup10011001", 2, {.prompt = "Reports", .popup = "reports"}));
   ASSERT_TRUE(define_bar("QVpopup10011001", 9, {.prompt = "Delete", .action = [&] { ran.push_back("delete"); }}));
   EXPECT_FALSE(define_bar("nopopup", 1, {.prompt = "x"}));

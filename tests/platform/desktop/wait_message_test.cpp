@@ -1,9 +1,9 @@
+#include "platform/desktop/wait_message.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-
-#include "platform/desktop/wait_message.h"
 
 using namespace desktop;
 using namespace std::chrono_literals;

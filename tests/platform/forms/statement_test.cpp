@@ -1,7 +1,8 @@
+#include "platform/forms/statement.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/desktop/errors.h"
-#include "platform/forms/statement.h"
 #include "platform/names/names.h"
 #include "tests/platform/forms/test_controls.h"
 
@@ -52,14 +53,9 @@ TEST_F(Statements, EachFormCallsARegisteredMember) {
 
 TEST_F(Statements, AnythingButACallOfARegisteredNameIsAnError) {
   const std::pair<const char*, int> cases[] = {
-      {"thisform.Total(1 + 1)", 10},
-      {"thisform.Total(x)", 10},
-      {"Total); DO evil", 10},
-      {"otherform.Total()", 10},
-      {"DO orders_report WITH 1", 10},
-      {"thisform.Missing()", 1734},
-      {"thisform.txtNone.Clear()", 12},
-      {"unknown_program", 1},
+      {"thisform.Total(1 + 1)", 10},    {"thisform.Total(x)", 10},       {"Total); DO evil", 10},
+      {"otherform.Total()", 10},        {"DO orders_report WITH 1", 10}, {"thisform.Missing()", 1734},
+      {"thisform.txtNone.Clear()", 12}, {"unknown_program", 1},
   };
   for (const auto& [text, number] : cases) {
     calls.clear();

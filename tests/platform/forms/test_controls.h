@@ -1,8 +1,8 @@
 // Small controls over Qt widgets that record the events the form raises on them.
 #pragma once
 
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +19,8 @@ inline std::vector<std::string>& event_log() {
 
 class Edit : public QLineEdit, public forms::Control {
  public:
-  Edit(forms::Container* parent, const std::string& name) : QLineEdit(parent->container_widget()), forms::Control(this, parent, "Textbox") {
+  Edit(forms::Container* parent, const std::string& name)
+      : QLineEdit(parent->container_widget()), forms::Control(this, parent, "Textbox") {
     SetName(name);
     setGeometry(10, 10 + 30 * parent->ControlCount(), 120, 24);
     QObject::connect(this, &QLineEdit::textEdited, [this] { user_changed(); });
@@ -29,9 +30,18 @@ class Edit : public QLineEdit, public forms::Control {
   std::function<void(Edit&)> got_focus = [](Edit&) {};
   bool refuse_keys = false;
 
-  bool When() override { log("When"); return when(); }
-  bool Valid() override { log("Valid"); return valid(); }
-  void GotFocus() override { log("GotFocus"); got_focus(*this); }
+  bool When() override {
+    log("When");
+    return when();
+  }
+  bool Valid() override {
+    log("Valid");
+    return valid();
+  }
+  void GotFocus() override {
+    log("GotFocus");
+    got_focus(*this);
+  }
   void LostFocus() override { log("LostFocus"); }
   void KeyPress(int code, int shift) override {
     log("KeyPress " + std::to_string(code) + "/" + std::to_string(shift));
@@ -45,7 +55,8 @@ class Edit : public QLineEdit, public forms::Control {
 
 class Caption : public QLabel, public forms::Control {
  public:
-  Caption(forms::Container* parent, const std::string& name) : QLabel(parent->container_widget()), forms::Control(this, parent, "Label") {
+  Caption(forms::Container* parent, const std::string& name)
+      : QLabel(parent->container_widget()), forms::Control(this, parent, "Label") {
     SetName(name);
     SetTabStop(false);
   }

@@ -1,5 +1,7 @@
 // The expression evaluator: literals, operators, names, fields and the fixed functions;
 // and what it refuses.
+#include "platform/names/expression.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,7 +9,6 @@
 
 #include "platform/desktop/clock.h"
 #include "platform/desktop/errors.h"
-#include "platform/names/expression.h"
 #include "platform/names/variables.h"
 #include "platform/tables/tables.h"
 #include "platform/values/text.h"
@@ -156,12 +157,12 @@ TEST(Expression, RefusesWhatItDoesNotKnowWithThePlatformsNumbers) {
   for (const auto& row : rows) EXPECT_EQ(error_of(row.text), row.error) << row.text;
   // A text nested too deep is refused before it can exhaust the stack.
   EXPECT_EQ(error_of(std::string(100, '(') + "1" + std::string(100, ')')), 0);
-  for (const std::string& deep : {std::string(100000, '(') + "1", std::string(100000, '-') + "1",
-                                  std::string(50000, '!') + ".T.", [] {
-                                    std::string t;
-                                    for (int i = 0; i < 5000; ++i) t += "ABS(";
-                                    return t + "1";
-                                  }()})
+  for (const std::string& deep :
+       {std::string(100000, '(') + "1", std::string(100000, '-') + "1", std::string(50000, '!') + ".T.", [] {
+          std::string t;
+          for (int i = 0; i < 5000; ++i) t += "ABS(";
+          return t + "1";
+        }()})
     EXPECT_EQ(error_of(deep), 1821) << deep.substr(0, 8);
 }
 

@@ -1,8 +1,9 @@
 // Variables that callees see through the scopes of their callers.
+#include "platform/names/variables.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/desktop/errors.h"
-#include "platform/names/variables.h"
 
 using namespace names;
 

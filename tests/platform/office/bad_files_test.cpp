@@ -37,11 +37,10 @@ TEST(XlsxBadFiles, AreRefusedWithATextThatNamesTheFile) {
     const char* file;
     const char* says;
   };
-  for (const Case& c : {Case{"truncated.xlsx", "not a readable xlsx package"},
-                        Case{"text.xlsx", "not a readable xlsx package"},
-                        Case{"damaged.xlsx", "damaged"},
-                        Case{"bomb.xlsx", "more than the 64 MiB allowed"},
-                        Case{"missing.xlsx", "not a readable xlsx package"}}) {
+  for (const Case& c :
+       {Case{"truncated.xlsx", "not a readable xlsx package"}, Case{"text.xlsx", "not a readable xlsx package"},
+        Case{"damaged.xlsx", "damaged"}, Case{"bomb.xlsx", "more than the 64 MiB allowed"},
+        Case{"missing.xlsx", "not a readable xlsx package"}}) {
     office::Workbook wb;
     wb.sheets.emplace_back("kept");
     std::string error;

@@ -115,12 +115,12 @@ TEST(Xlsx, AnUpdateOfAWorkbookMadeElsewhereKeepsEveryOtherCellSheetFormulaAndSty
   EXPECT_EQ(datos->find(3, 1)->kind, CellKind::Date);
   EXPECT_EQ(datos->find(3, 1)->number, office::date_number(2024, 2, 29));
 
-  datos->set(2, 1, number(10));                                   // a number under the formula
+  datos->set(2, 1, number(10));                                       // a number under the formula
   datos->set(4, 1, text("Cambiado", {true, "Arial", 12, 0x00FF00}));  // a shared string replaced, formatted
-  datos->set(9, 4, date(2025, 1, 31));                            // a new row past the others
-  datos->set(1, 4, logical(true));                                // a new cell at the end of a row
-  datos->set(3, 2, text("entre"));                                 // a new cell inside a row
-  datos->set(1, 2, text("Coste"));                                 // keeps its fill
+  datos->set(9, 4, date(2025, 1, 31));                                // a new row past the others
+  datos->set(1, 4, logical(true));                                    // a new cell at the end of a row
+  datos->set(3, 2, text("entre"));                                    // a new cell inside a row
+  datos->set(1, 2, text("Coste"));                                    // keeps its fill
   ASSERT_TRUE(office::save_workbook(wb, file.string(), ',', error)) << error;
 
   auto after = lines_by_cell(office_testing::dump_workbook(file));

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "platform/pki/cipher.h"
 #include "platform/pki/digest.h"
 #include "platform/pki/encoding.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The library's values: their text forms and conversions.
+#include "platform/qvdata/cell.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
-
-#include "platform/qvdata/cell.h"
 
 using qvdata::Cell;
 using qvdata::CellKind;
@@ -13,12 +13,18 @@ TEST(Cell, DateAndDateTimeTextsAreParsedOnlyWhenValid) {
     const char* text;
     bool date;
     bool timestamp;
-  } cases[] = {{"2024-02-29", true, true},          {"2023-02-29", false, false},
-               {"0001-01-01", true, true},          {"0001-01-01 10:30:00", false, true},
-               {"2024-12-31 23:59:59.5", false, true}, {"2024-13-01", false, false},
-               {"2024-00-10", false, false},        {"2024-1-10", false, false},
-               {"2024-01-10   ", true, true},       {"2024-01-10 24:00:00", false, false},
-               {"2024-01-10 10:30", false, false},  {"", false, false}};
+  } cases[] = {{"2024-02-29", true, true},
+               {"2023-02-29", false, false},
+               {"0001-01-01", true, true},
+               {"0001-01-01 10:30:00", false, true},
+               {"2024-12-31 23:59:59.5", false, true},
+               {"2024-13-01", false, false},
+               {"2024-00-10", false, false},
+               {"2024-1-10", false, false},
+               {"2024-01-10   ", true, true},
+               {"2024-01-10 24:00:00", false, false},
+               {"2024-01-10 10:30", false, false},
+               {"", false, false}};
   for (const auto& c : cases) {
     qvdata::DateValue d;
     qvdata::TimestampValue t;
@@ -40,7 +46,7 @@ TEST(Cell, EachKindHasItsTextForm) {
   struct Case {
     Cell cell;
     const char* text;
-  } cases[] = {{Cell::of_integer(-42), "-42"}, {Cell::of_real(0.1), "0.1"}, {Cell::of_real(2), "2"},
+  } cases[] = {{Cell::of_integer(-42), "-42"}, {Cell::of_real(0.1), "0.1"},    {Cell::of_real(2), "2"},
                {date, "0099-01-02"},           {stamp, "2024-03-04 05:06:07"}, {fraction, "2024-03-04 05:06:07.12"},
                {Cell::of_text("a b "), "a b "}};
   for (const auto& c : cases) EXPECT_EQ(qvdata::cell_text(c.cell), c.text);
@@ -65,8 +71,10 @@ TEST(Cell, NumbersAreReadWithinTheRangeThatReceivesThem) {
     long long n = 0;
     qvdata::ConversionError why;
     EXPECT_EQ(qvdata::cell_integer(c.cell, c.min, c.max, n, why), c.ok) << qvdata::cell_text(c.cell);
-    if (c.ok) EXPECT_EQ(n, c.value);
-    else EXPECT_EQ(why.state, c.state) << qvdata::cell_text(c.cell);
+    if (c.ok)
+      EXPECT_EQ(n, c.value);
+    else
+      EXPECT_EQ(why.state, c.state) << qvdata::cell_text(c.cell);
   }
 }
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/qvdata/connection_string.h"
+
+#include <gtest/gtest.h>
 
 using qvdata::build_connection_string;
 using qvdata::DatastoreSettings;
@@ -9,12 +9,8 @@ TEST(ConnectionString, QuotesEveryValueSoThatNoneAddsKeywords) {
   struct Case {
     const char* value;
     const char* quoted;
-  } cases[] = {{"ulksql", "ulksql"},
-               {"a;DRIVER=evil", "{a;DRIVER=evil}"},
-               {"x}y", "{x}}y}"},
-               {"{z", "{{z}"},
-               {" padded ", "{ padded }"},
-               {"", ""}};
+  } cases[] = {{"ulksql", "ulksql"}, {"a;DRIVER=evil", "{a;DRIVER=evil}"}, {"x}y", "{x}}y}"},
+               {"{z", "{{z}"},       {" padded ", "{ padded }"},           {"", ""}};
   for (const auto& c : cases) EXPECT_EQ(qvdata::odbc_value(c.value), c.quoted) << c.value;
 
   DatastoreSettings s;

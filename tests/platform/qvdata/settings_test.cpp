@@ -68,8 +68,8 @@ TEST_F(Settings, TheConnectionTypeChoosesTheNameThatReachesTheDriverManager) {
   struct Case {
     short type;
     const char* expected;
-  } cases[] = {{0, "FILEDSN=f.dsn;DSN=ulksql;DRIVER=SQLite3"}, {1, "DSN=ulksql"}, {2, "FILEDSN=f.dsn"},
-               {3, "DRIVER=SQLite3"}};
+  } cases[] = {
+      {0, "FILEDSN=f.dsn;DSN=ulksql;DRIVER=SQLite3"}, {1, "DSN=ulksql"}, {2, "FILEDSN=f.dsn"}, {3, "DRIVER=SQLite3"}};
   for (const auto& c : cases) {
     qvdata::DatastoreSettings s{"ulksql", "f.dsn", "SQLite3", "", "", ""};
     static constexpr qvdata::ConnectBy kBy[] = {qvdata::ConnectBy::any, qvdata::ConnectBy::data_source,

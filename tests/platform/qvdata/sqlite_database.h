@@ -32,14 +32,17 @@ class SqliteDatabase : public testing::Test {
   }
 
   // Executes sql at once, expecting success.
-  void exec(short h, const std::string& sql) { EXPECT_EQ(QV_DB_ExecImm(h, "", sql), 0) << sql << ": " << first_error(h); }
+  void exec(short h, const std::string& sql) {
+    EXPECT_EQ(QV_DB_ExecImm(h, "", sql), 0) << sql << ": " << first_error(h);
+  }
 
   // The connection's first error as "native state message", for failure messages.
   static std::string first_error(short h) {
     std::string message(300, ' '), state(10, ' ');
     int native = 0;
     if (QV_DB_GetFirstConnError(h, 300, message, 10, state, native) != 0) return "(no error)";
-    return std::to_string(native) + " " + state.substr(0, 5) + " " + message.substr(0, message.find_last_not_of(' ') + 1);
+    return std::to_string(native) + " " + state.substr(0, 5) + " " +
+           message.substr(0, message.find_last_not_of(' ') + 1);
   }
 
   // The text of a column of the current row, trimmed, or "<null>".

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/qvdata/sqlite_dialect.h"
+
+#include <gtest/gtest.h>
 
 using qvdata::sqlite::native_error;
 using qvdata::sqlite::translate;
@@ -66,9 +66,9 @@ TEST(SqliteDialect, RecognisesTheApplicationLockByItsOneText) {
   struct Case {
     const char* from;
     const char* to;
-  } not_the_lock[] = {{"N'qvreorg'", "N'../x'"},        {"N'qvreorg'", "N''"},
-                      {"N'qvreorg'", "N'a b'"},         {"@LockTimeout = 0", "@LockTimeout = 10"},
-                      {"N'Exclusive'", "N'Shared'"},    {"another run.", "another job."}};
+  } not_the_lock[] = {{"N'qvreorg'", "N'../x'"},     {"N'qvreorg'", "N''"},
+                      {"N'qvreorg'", "N'a b'"},      {"@LockTimeout = 0", "@LockTimeout = 10"},
+                      {"N'Exclusive'", "N'Shared'"}, {"another run.", "another job."}};
   for (const auto& c : not_the_lock) {
     std::string text = lock;
     text.replace(text.find(c.from), std::string(c.from).size(), c.to);

@@ -16,9 +16,10 @@ class Statements : public testing_support::SqliteDatabase {
   void SetUp() override {
     SqliteDatabase::SetUp();
     h = open();
-    exec(h, "CREATE TABLE [V] ([k] int NOT null , [s] smallint null , [l] int null , [d] float null , "
-            "[dt] date null , [ts] datetime null , [c] varchar(60) null , [w] nvarchar(20) null , "
-            "[b] image null , PRIMARY KEY([k])) ");
+    exec(h,
+         "CREATE TABLE [V] ([k] int NOT null , [s] smallint null , [l] int null , [d] float null , "
+         "[dt] date null , [ts] datetime null , [c] varchar(60) null , [w] nvarchar(20) null , "
+         "[b] image null , PRIMARY KEY([k])) ");
   }
 
   // Declares and prepares the insert of one row of V with every kind bound.
@@ -141,17 +142,20 @@ TEST_F(Statements, ValuesThatTheBindingCannotTakeAreRefused) {
     short parameter;
     const char* text;
     const char* state;
-  } cases[] = {{2, "40000", "22003"},     {2, "abc", "22018"},        {5, "2023-02-29", "22007"},
-               {5, "29/02/2024", "22007"}, {6, "2024-01-01 24:00:00", "22007"}};
+  } cases[] = {{2, "40000", "22003"},
+               {2, "abc", "22018"},
+               {5, "2023-02-29", "22007"},
+               {5, "29/02/2024", "22007"},
+               {6, "2024-01-01 24:00:00", "22007"}};
   for (const auto& c : cases) {
     EXPECT_EQ(QV_DB_SetStr(ins, c.parameter, c.text, -3, 0), st::kError) << c.text;
     EXPECT_EQ(first_error(h).substr(2, 5), c.state) << c.text;
   }
   EXPECT_EQ(QV_DB_SetStr(ins, 7, std::string(61, 'x'), -3, 0), st::kError);  // longer than bound
-  EXPECT_EQ(QV_DB_SetWideStr(ins, 8, "\xff", -3, 0), st::kError);             // not UTF-8
-  EXPECT_EQ(QV_DB_SetInt(ins, 2, 1, 5), st::kBadArgument);                    // null indicator 0 or -1
+  EXPECT_EQ(QV_DB_SetWideStr(ins, 8, "\xff", -3, 0), st::kError);            // not UTF-8
+  EXPECT_EQ(QV_DB_SetInt(ins, 2, 1, 5), st::kBadArgument);                   // null indicator 0 or -1
   EXPECT_EQ(QV_DB_SetStr(ins, 7, "abc", -7, 0), st::kBadArgument);
-  EXPECT_EQ(QV_DB_BindColShort(ins, 1, 99), st::kBadArgument);               // reserved must be 0
+  EXPECT_EQ(QV_DB_BindColShort(ins, 1, 99), st::kBadArgument);  // reserved must be 0
   EXPECT_EQ(QV_DB_BindParmShort(ins, 0, kInput, 0, 0, 0, 0, 0), st::kBadArgument);
   EXPECT_EQ(QV_DB_BindParmShort(ins, 1, 3, 0, 0, 0, 0, 0), st::kBadArgument);  // io type
   EXPECT_EQ(QV_DB_BindParmChar(ins, 1, 4, 0, 0, 0, 0, 0), st::kBadArgument);   // output without length
@@ -319,7 +323,7 @@ TEST_F(Statements, StatementsAreFoundByNameOnTheirConnectionAndForgottenWhenDrop
   short a = -1, b = -1, found = 99;
   ASSERT_EQ(QV_DB_Declare_Stmt(h, "Names", "SELECT 1", "", a), 0);
   EXPECT_EQ(QV_DB_Declare_Stmt(h, " NAMES ", "SELECT 2", "", b), st::kError);  // one name, any case
-  ASSERT_EQ(QV_DB_Declare_Stmt(other, "names", "SELECT 2", "", b), 0);       // another connection
+  ASSERT_EQ(QV_DB_Declare_Stmt(other, "names", "SELECT 2", "", b), 0);         // another connection
   EXPECT_NE(a, b);
   EXPECT_NE(QV_DB_DLL_StmtIsDef(h, "NAMES", found), 0);
   EXPECT_EQ(found, a);
@@ -392,8 +396,9 @@ TEST_F(Statements, TheForeignKeyQueryGivesThreeTextColumnsAndNoRows) {
             0);
   ASSERT_EQ(QV_DB_StmtExecute(fk), 0) << first_error(h);
   EXPECT_EQ(QV_DB_StmtFetchNext(fk), st::kNoData);
-  EXPECT_EQ(QV_DB_ExecImm(h, "", "select fk.name,  OBJECT_NAME(fk.parent_object_id), "
-                                 "object_name(fk.referenced_object_id)\n from sys.foreign_keys as fk"),
+  EXPECT_EQ(QV_DB_ExecImm(h, "",
+                          "select fk.name,  OBJECT_NAME(fk.parent_object_id), "
+                          "object_name(fk.referenced_object_id)\n from sys.foreign_keys as fk"),
             0);
 }
 

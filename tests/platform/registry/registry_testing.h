@@ -40,8 +40,10 @@ class ScopedConfigDirs {
     if (const char* v = std::getenv(name)) into = v;
   }
   static void restore(const char* name, const std::optional<std::string>& value) {
-    if (value) ::setenv(name, value->c_str(), 1);
-    else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
   }
   std::filesystem::path user_, machine_;
   std::optional<std::string> saved_home_, saved_dirs_;

@@ -91,11 +91,12 @@ TEST_F(BufferTest, AChangeByAnotherProcessShowsAsTheStoredValueAndRefusesTheWrit
   t->set_buffering(true);
   t->go_to(2);
   t->replace("total", 21.0);
-  ASSERT_EQ(in_other_process("orders.dbf", [](Table& o) {
-              o.go_to(2);
-              o.replace("total", 99.0);
-              return true;
-            }),
+  ASSERT_EQ(in_other_process("orders.dbf",
+                             [](Table& o) {
+                               o.go_to(2);
+                               o.replace("total", 99.0);
+                               return true;
+                             }),
             0);
   EXPECT_EQ(std::get<double>(t->old_value("total")), 20.0);
   EXPECT_EQ(std::get<double>(t->stored_value("total")), 99.0);
@@ -105,10 +106,11 @@ TEST_F(BufferTest, AChangeByAnotherProcessShowsAsTheStoredValueAndRefusesTheWrit
   EXPECT_NE(message.find("Record 2"), std::string::npos) << message;
   EXPECT_EQ(t->changed_records(), std::vector<std::uint32_t>{2});  // kept for the user to decide
   t->write_buffer(/*force=*/true);
-  EXPECT_EQ(in_other_process("orders.dbf", [](Table& o) {
-              o.go_to(2);
-              return o.number("total") == 21.0;
-            }),
+  EXPECT_EQ(in_other_process("orders.dbf",
+                             [](Table& o) {
+                               o.go_to(2);
+                               return o.number("total") == 21.0;
+                             }),
             0);
 }
 

@@ -16,8 +16,8 @@ using tables_testing::TablesTest;
 namespace {
 
 void add_row(Table& t, const std::string& group, const std::string& member, const std::string& type, double order) {
-  t.append({{"qv_user", "ALL"}, {"qv_gr_name", group}, {"qv_gr_mmbr", member}, {"qv_gr_type", type},
-            {"qv_opt_ord", order}});
+  t.append(
+      {{"qv_user", "ALL"}, {"qv_gr_name", group}, {"qv_gr_mmbr", member}, {"qv_gr_type", type}, {"qv_opt_ord", order}});
 }
 
 std::unique_ptr<Table> menu_table() {

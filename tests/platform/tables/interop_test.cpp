@@ -21,9 +21,7 @@ for r in t.deleted:
     print('deleted', [str(v) for v in r.values()])
 )";
 
-bool have_reader() {
-  return std::system((std::string(QV_PYTHON3) + " -c 'import dbfread' 2>/dev/null").c_str()) == 0;
-}
+bool have_reader() { return std::system((std::string(QV_PYTHON3) + " -c 'import dbfread' 2>/dev/null").c_str()) == 0; }
 
 std::string dump(testing_support::WorkDir& dir, const std::string& table) {
   dir.write("dump.py", kDump);
@@ -46,7 +44,10 @@ TEST_F(TablesTest, AnIndependentReaderReadsOurTables) {
   {
     auto t = Table::create("ours.dbf", {text_field("name", 12), number_field("amount", 9, 2), logical_field("flag"),
                                         date_field("day"), memo_field("note")});
-    t->append({{"name", "Ñandú"}, {"amount", -1234.5}, {"flag", true}, {"day", values::Date{2024, 2, 29}},
+    t->append({{"name", "Ñandú"},
+               {"amount", -1234.5},
+               {"flag", true},
+               {"day", values::Date{2024, 2, 29}},
                {"note", "memo é " + std::string(200, 'm')}});
     t->append({{"name", "deleted"}, {"note", "gone"}});
     t->mark_deleted();
@@ -71,7 +72,8 @@ TEST_F(TablesTest, AnIndependentReaderReadsOurTables) {
 TEST_F(TablesTest, AnIndependentReaderFindsTheCodePageOfOurTables) {
   if (!have_reader()) GTEST_SKIP() << "python3-dbfread is not installed";
   Table::create("page.dbf", {text_field("name", 12)})->append({{"name", "Ñandú €"}});
-  dir.write("page.py", "import sys, dbfread\nt = dbfread.DBF(sys.argv[1])\nprint(t.encoding, [r['NAME'] for r in t])\n");
+  dir.write("page.py",
+            "import sys, dbfread\nt = dbfread.DBF(sys.argv[1])\nprint(t.encoding, [r['NAME'] for r in t])\n");
   const int status = std::system((std::string(QV_PYTHON3) + " page.py page.dbf > page.txt 2>&1").c_str());
   EXPECT_EQ(status, 0);
   EXPECT_EQ(dir.read("page.txt"), "cp1252 ['Ñandú €']\n");
@@ -123,8 +125,9 @@ TEST_F(TablesTest, TablesWrittenElsewhereStayReadableAfterOurWrites) {
             "48 [('NAME', 'C', 20, 0), ('AMOUNT', 'N', 8, 2), ('FLAG', 'L', 1, 0), ('DAY', 'D', 8, 0), "
             "('NOTE', 'M', 4, 0), ('RATIO', 'F', 10, 3), ('COUNT', 'I', 4, 0), ('STAMP', 'T', 8, 0)]\n"
             "live ['Ñandú café', '12.5', 'True', '2024-02-29', 'new memo', '1.25', '-100', '2026-12-21 08:09:10']\n"
-            "live ['second', '-3.0', 'False', '1999-12-31', '" + std::string(300, 'x') +
+            "live ['second', '-3.0', 'False', '1999-12-31', '" +
+                std::string(300, 'x') +
                 "', '0.0', '2147483000', '1999-12-31 23:59:59']\n"
-            "live ['fourth', '1.0', 'True', '2000-01-01', 'None', '2.5', '4', '2000-01-01 00:00:00']\n"
-            "live ['appended', 'None', 'False', 'None', 'appended memo', '0.5', '0', 'None']\n");
+                "live ['fourth', '1.0', 'True', '2000-01-01', 'None', '2.5', '4', '2000-01-01 00:00:00']\n"
+                "live ['appended', 'None', 'False', 'None', 'appended memo', '0.5', '0', 'None']\n");
 }

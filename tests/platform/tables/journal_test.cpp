@@ -84,8 +84,7 @@ TEST_F(PlantedFiles, AJournalThatIsALinkIsNotFollowed) {
 
 TEST_F(PlantedFiles, StagedFilesReplaceALinkInsteadOfWritingThroughIt) {
   // The staged copies were opened with O_TRUNC through whatever stood at their names.
-  for (const char* staged : {"t.dbf.qvnew", "t.fpt.qvnew"})
-    fs::create_symlink(victim_, dir / staged);
+  for (const char* staged : {"t.dbf.qvnew", "t.fpt.qvnew"}) fs::create_symlink(victim_, dir / staged);
   {
     auto t = Table::open("t.dbf", {.mode = Mode::exclusive});
     t->pack();

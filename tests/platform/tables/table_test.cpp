@@ -1,5 +1,7 @@
 // Tables: fields and values, the record pointer, writes, packing and emptying, and the
 // files left whole across failures.
+#include "platform/tables/table.h"
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,7 +9,6 @@
 #include <csignal>
 #include <filesystem>
 
-#include "platform/tables/table.h"
 #include "tests/platform/tables/tables_testing.h"
 
 using namespace tables;
@@ -39,7 +40,10 @@ std::vector<std::string> names_in_order(Table& t) {
 TEST_F(TablesTest, ValuesRoundTripThroughTheFile) {
   {
     auto t = Table::create("T.DBF", sample_fields());
-    t->append({{"name", "Ñandú"}, {"amount", -12.345}, {"flag", true}, {"day", values::Date{2024, 2, 29}},
+    t->append({{"name", "Ñandú"},
+               {"amount", -12.345},
+               {"flag", true},
+               {"day", values::Date{2024, 2, 29}},
                {"note", std::string(1000, 'x') + "é"}});
     t->append_blank();
     t->close();
@@ -213,7 +217,7 @@ TEST_F(TablesTest, CreateReplacesAnOldTableWithItsCompanions) {
   struct Bad {
     Field field;
   } bad[] = {{text_field("1abc", 5)}, {text_field("waytoolongname", 5)}, {text_field("x", 0)},
-             {text_field("x", 255)},  {number_field("n", 21)},            {number_field("n", 4, 3)}};
+             {text_field("x", 255)},  {number_field("n", 21)},           {number_field("n", 4, 3)}};
   for (const auto& b : bad)
     EXPECT_EQ(error_of([&] { Table::create("bad.dbf", {b.field}); }), desktop::error::kDataTypeMismatch)
         << b.field.name << " " << b.field.width;
@@ -280,9 +284,7 @@ TEST_F(TablesTest, AJournalLeftByACrashIsCompletedAtTheNextOpen) {
 }
 
 TEST_F(TablesTest, AppendsThatNeverReachedTheHeaderAreNotSeen) {
-  {
-    auto t = numbered(2);
-  }
+  { auto t = numbered(2); }
   // The bytes of a record written after the last one but never counted (the program ended
   // between the two writes).
   std::string bytes = dir.read("t.dbf");
@@ -332,7 +334,8 @@ TEST_F(TablesTest, AFailedWriteLeavesTheTableAsItWas) {
   EXPECT_EQ(with_file_size_limit(limit,
                                  [] {
                                    auto t = Table::open("t.dbf", {.mode = Mode::exclusive});
-                                   for (int i = 0; i < 50; ++i) t->append({{"name", "more"}, {"note", std::string(300, 'n')}});
+                                   for (int i = 0; i < 50; ++i)
+                                     t->append({{"name", "more"}, {"note", std::string(300, 'n')}});
                                  }),
             write_error);
   const std::uintmax_t header = 32 + 32 * 5 + 1;  // the new file of a pack gets no further

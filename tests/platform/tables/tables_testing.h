@@ -16,10 +16,10 @@ namespace tables_testing {
 
 inline std::vector<tables::Field> menu_fields() {
   using namespace tables;
-  return {text_field("qv_user", 20),   text_field("qv_gr_name", 50), text_field("qv_gr_mmbr", 50),
-          text_field("qv_gr_type", 2), number_field("qv_gr_x", 4),   number_field("qv_gr_y", 4),
-          number_field("qv_gr_w", 4),  number_field("qv_gr_h", 4),   logical_field("qv_gr_vis"),
-          logical_field("qv_gr_ico"),  logical_field("qv_gr_prmn"),  text_field("qv_title", 30),
+  return {text_field("qv_user", 20),    text_field("qv_gr_name", 50), text_field("qv_gr_mmbr", 50),
+          text_field("qv_gr_type", 2),  number_field("qv_gr_x", 4),   number_field("qv_gr_y", 4),
+          number_field("qv_gr_w", 4),   number_field("qv_gr_h", 4),   logical_field("qv_gr_vis"),
+          logical_field("qv_gr_ico"),   logical_field("qv_gr_prmn"),  text_field("qv_title", 30),
           number_field("qv_opt_ord", 5)};
 }
 

@@ -14,8 +14,10 @@ TEST_F(TablesTest, MenuTextIsAppended) {
             "\"ALL\",\"MREODB\",\"QV_UPGRW\",\"  \",2,2,80,10,T,F,T,\"Reorganizar \"base\"\",1\r\n"
             "\"ALL\",\"MREODB\",\"QV_EXPOW\"\r\n"
             "\r\n"
-            "\"ALL\",\"MREODB\",\"X\",\"MN\",1,2,3,4,F,T,F,\"" + std::string(40, 'L') + "\",99,\"extra\"\r\n"
-            "\x1A");
+            "\"ALL\",\"MREODB\",\"X\",\"MN\",1,2,3,4,F,T,F,\"" +
+                std::string(40, 'L') +
+                "\",99,\"extra\"\r\n"
+                "\x1A");
   t->append_from_text("mreodb.qfm");  // any case
   ASSERT_EQ(t->record_count(), 3u);
   t->go_to(1);
@@ -96,15 +98,16 @@ TEST_F(TablesTest, CopyModelRequestAsFixedWidthText) {
 }
 
 TEST_F(TablesTest, FixedWidthTextShowsEveryFieldAtItsWidth) {
-  auto t = Table::create("w.dbf", {text_field("c", 4), number_field("n", 6, 2), logical_field("l"), date_field("d"),
-                                   memo_field("m")});
+  auto t = Table::create(
+      "w.dbf", {text_field("c", 4), number_field("n", 6, 2), logical_field("l"), date_field("d"), memo_field("m")});
   t->append({{"c", "é"}, {"n", 3.5}, {"l", true}, {"d", values::Date{2026, 12, 21}}, {"m", "left out"}});
   t->append_blank();
   t->mark_deleted();
   set_hide_deleted(true);
   t->copy_to_text("w.txt");
-  EXPECT_EQ(dir.read("w.txt"), "\xE9   "
-                               "  3.50T20261221\r\n");
+  EXPECT_EQ(dir.read("w.txt"),
+            "\xE9   "
+            "  3.50T20261221\r\n");
 }
 
 TEST(SplitDelimited, ValuesAndQuotes) {

@@ -1,5 +1,7 @@
 // The tree-view control: nodes under their parents, the arrow keys, choosing a node with
 // Enter or a double click, the key codes it raises, its images and its measures.
+#include "platform/treeview/tree_view.h"
+
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
@@ -11,7 +13,6 @@
 
 #include "platform/treeview/key_codes.h"
 #include "platform/treeview/node_images.h"
-#include "platform/treeview/tree_view.h"
 
 using namespace treeview;
 
@@ -150,12 +151,23 @@ TEST(KeyCodes, FollowTheRuntimesNumbers) {
     Qt::Key key;
     QString text;
     int code;
-  } cases[] = {{Qt::Key_Up, "", 5},         {Qt::Key_Down, "", 24},      {Qt::Key_Right, "", 4},
-               {Qt::Key_Left, "", 19},      {Qt::Key_Escape, "\x1b", 27}, {Qt::Key_Return, "\r", 13},
-               {Qt::Key_Enter, "\r", 13},   {Qt::Key_A, "a", 'a'},        {Qt::Key_A, "A", 'A'},
-               {Qt::Key_Home, "", 1},       {Qt::Key_End, "", 6},         {Qt::Key_PageUp, "", 18},
-               {Qt::Key_PageDown, "", 3},   {Qt::Key_Backspace, "\b", 127}, {Qt::Key_F1, "", 0},
-               {Qt::Key_Shift, "", 0},      {Qt::Key_unknown, QString(QChar(0x20AC)), 0}};
+  } cases[] = {{Qt::Key_Up, "", 5},
+               {Qt::Key_Down, "", 24},
+               {Qt::Key_Right, "", 4},
+               {Qt::Key_Left, "", 19},
+               {Qt::Key_Escape, "\x1b", 27},
+               {Qt::Key_Return, "\r", 13},
+               {Qt::Key_Enter, "\r", 13},
+               {Qt::Key_A, "a", 'a'},
+               {Qt::Key_A, "A", 'A'},
+               {Qt::Key_Home, "", 1},
+               {Qt::Key_End, "", 6},
+               {Qt::Key_PageUp, "", 18},
+               {Qt::Key_PageDown, "", 3},
+               {Qt::Key_Backspace, "\b", 127},
+               {Qt::Key_F1, "", 0},
+               {Qt::Key_Shift, "", 0},
+               {Qt::Key_unknown, QString(QChar(0x20AC)), 0}};
   for (const Case& c : cases) {
     const QKeyEvent event(QEvent::KeyPress, c.key, Qt::NoModifier, c.text);
     EXPECT_EQ(key_code(event), c.code) << c.key;

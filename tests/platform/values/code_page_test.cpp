@@ -1,8 +1,8 @@
+#include "platform/values/code_page.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/values/code_page.h"
 
 using namespace values;
 

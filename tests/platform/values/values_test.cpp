@@ -1,3 +1,5 @@
+#include "platform/values/values.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -5,7 +7,6 @@
 
 #include "platform/values/cp1252.h"
 #include "platform/values/text.h"
-#include "platform/values/values.h"
 
 using namespace values;
 
@@ -14,7 +15,10 @@ TEST(NumberToText, RightAlignedWithTwoDecimals) {
   struct Case {
     double number;
     const char* text;
-  } cases[] = {{5, "      5.00"}, {-1.5, "     -1.50"}, {1234567.126, "1234567.13"}, {0, "      0.00"},
+  } cases[] = {{5, "      5.00"},
+               {-1.5, "     -1.50"},
+               {1234567.126, "1234567.13"},
+               {0, "      0.00"},
                {123456789, "**********"}};
   for (const auto& c : cases) EXPECT_EQ(number_to_text(c.number), c.text) << c.number;
   EXPECT_EQ(number_to_text(-1, 10, 0), "        -1");
@@ -23,9 +27,11 @@ TEST(NumberToText, RightAlignedWithTwoDecimals) {
     double number;
     int decimals;
     const char* text;
-  } rounded[] = {{2.5, 0, "3"}, {-2.5, 0, "-3"}, {0.5, 0, "1"}, {1.5, 0, "2"}, {2.675, 2, "2.68"},
+  } rounded[] = {{2.5, 0, "3"},      {-2.5, 0, "-3"},      {0.5, 0, "1"},    {1.5, 0, "2"},  {2.675, 2, "2.68"},
                  {1.005, 2, "1.01"}, {-0.125, 2, "-0.13"}, {2.4999, 0, "2"}, {0.1, 1, "0.1"}};
-  for (const auto& r : rounded) EXPECT_EQ(number_to_plain_text(r.number, 6, r.decimals), std::string(6 - std::string(r.text).size(), ' ') + r.text) << r.number;
+  for (const auto& r : rounded)
+    EXPECT_EQ(number_to_plain_text(r.number, 6, r.decimals), std::string(6 - std::string(r.text).size(), ' ') + r.text)
+        << r.number;
 }
 
 // The user's own settings (a comma locale) decide the point of shown numbers until the

@@ -11,8 +11,7 @@ TEST(CanonicalTest, TableOfCases) {
     const char* input;
     const char* canonical;
   } cases[] = {
-      {"declaration and blanks outside the root dropped", "<?xml version=\"1.0\"?>\n<a>x</a>\n",
-       "<a>x</a>"},
+      {"declaration and blanks outside the root dropped", "<?xml version=\"1.0\"?>\n<a>x</a>\n", "<a>x</a>"},
       {"empty element as start and end tag", "<a><b/></a>", "<a><b></b></a>"},
       {"attributes in order", "<a b=\"2\" a=\"1\"/>", "<a a=\"1\" b=\"2\"></a>"},
       {"namespaces first, default first", "<a q=\"1\" xmlns:z=\"urn:z\" xmlns=\"urn:d\" xmlns:b=\"urn:b\"/>",

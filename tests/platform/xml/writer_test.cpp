@@ -65,11 +65,18 @@ TEST(XmlWriter, RefusesWhatWouldMakeTheDocumentIllFormedAndWritesNothingForIt) {
     int code;
   };
   const Case cases[] = {
-      {"a control character in a text", [](Writer& w) { return w.WriteText("a\x01" "b"); }, err::kBadCharacter},
+      {"a control character in a text",
+       [](Writer& w) {
+         return w.WriteText(
+             "a\x01"
+             "b");
+       },
+       err::kBadCharacter},
       {"a NUL in a value", [](Writer& w) { return w.WriteElement("v", std::string("a\0b", 3)); }, err::kBadCharacter},
       {"malformed UTF-8", [](Writer& w) { return w.WriteText("caf\xE9"); }, err::kBadCharacter},
       {"a control character in raw text", [](Writer& w) { return w.WriteRawText("\x1b[0m"); }, err::kBadCharacter},
-      {"a control character in an attribute", [](Writer& w) { return w.WriteAttribute("a", "\x07"); }, err::kBadCharacter},
+      {"a control character in an attribute", [](Writer& w) { return w.WriteAttribute("a", "\x07"); },
+       err::kBadCharacter},
       {"an element name with a blank", [](Writer& w) { return w.WriteStartElement("a b"); }, err::kBadName},
       {"an empty element name", [](Writer& w) { return w.WriteElement("", "x"); }, err::kBadName},
       {"an element name with markup", [](Writer& w) { return w.WriteStartElement("a><b"); }, err::kBadName},

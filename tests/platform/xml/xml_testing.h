@@ -32,8 +32,8 @@ walk(doc.documentElement, 0)
 )";
   }
   const std::string out = (dir / "dump.txt").string();
-  const std::string command = std::string(QV_PYTHON3) + " '" + (dir / "dump.py").string() + "' '" +
-                              file.string() + "' > '" + out + "' 2>&1";
+  const std::string command =
+      std::string(QV_PYTHON3) + " '" + (dir / "dump.py").string() + "' '" + file.string() + "' > '" + out + "' 2>&1";
   if (std::system(command.c_str()) != 0) return "python3 failed";
   std::ifstream in(out);
   std::stringstream text;

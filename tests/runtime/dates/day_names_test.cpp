@@ -16,10 +16,9 @@ TEST(DayNames, WeekdaysInFourLanguagesPaddedToNineCharacters) {
     const char* name;
   };
   const Case cases[] = {
-      {3, "spa", "Miércoles"}, {7, "spa", "Domingo  "}, {6, "spa", "Sabado   "},
-      {1, "por", "Segunda  "}, {2, "por", "Terca    "}, {3, "por", "Quarta   "},
-      {1, "ita", "Lunedí   "}, {5, "ita", "Venerdí  "}, {7, "ita", "Domenica "},
-      {3, "eng", "Wednesday"}, {4, "", "Thursday "}, {6, "xyz", "Saturday "},
+      {3, "spa", "Miércoles"},  {7, "spa", "Domingo  "},  {6, "spa", "Sabado   "},      {1, "por", "Segunda  "},
+      {2, "por", "Terca    "},  {3, "por", "Quarta   "},  {1, "ita", "Lunedí   "},      {5, "ita", "Venerdí  "},
+      {7, "ita", "Domenica "},  {3, "eng", "Wednesday"},  {4, "", "Thursday "},         {6, "xyz", "Saturday "},
       {3, "SPA ", "Miércoles"}, {3, " spa", "Miércoles"}, {1, "Italiano", "Lunedí   "},
   };
   for (const Case& c : cases) {

@@ -22,7 +22,7 @@ TEST(Qvdesc, TakesEachCodeFrom254) {
   EXPECT_EQ(key_bytes(std::string("\0", 1)), "\xFE");
   EXPECT_EQ(key_bytes("\xC3\xBE"), std::string("\0", 1));  // þ, code 254
   EXPECT_EQ(key_bytes("\xC3\xBF"), std::string("\0", 1));  // ÿ, code 255, ties with 254
-  EXPECT_EQ(key_bytes("é"), "\x15");                        // one character, one byte
+  EXPECT_EQ(key_bytes("é"), "\x15");                       // one character, one byte
 }
 
 TEST(Qvdesc, KeysSortTextsInReverseAsWindows1252Bytes) {
@@ -65,11 +65,14 @@ TEST(Qvddesc, CountsTheDaysTo9999) {
 }
 
 TEST(Qvddesc, KeysSortDatesInReverseAndEmptyDatesLast) {
-  const std::vector<values::Value> ascending = {Date{}, Date{1, 1, 1}, Date{1999, 12, 31},
-                                                DateTime{{1999, 12, 31}, 23, 59, 59}, Date{2000, 1, 1},
-                                                DateTime{{2000, 1, 1}, 0, 0, 1}, Date{2024, 2, 29}};
-  for (std::size_t i = 1; i < ascending.size(); ++i)
-    EXPECT_LE(key_of(ascending[i]), key_of(ascending[i - 1])) << i;
+  const std::vector<values::Value> ascending = {Date{},
+                                                Date{1, 1, 1},
+                                                Date{1999, 12, 31},
+                                                DateTime{{1999, 12, 31}, 23, 59, 59},
+                                                Date{2000, 1, 1},
+                                                DateTime{{2000, 1, 1}, 0, 0, 1},
+                                                Date{2024, 2, 29}};
+  for (std::size_t i = 1; i < ascending.size(); ++i) EXPECT_LE(key_of(ascending[i]), key_of(ascending[i - 1])) << i;
 }
 
 TEST(Qvddesc, OtherValuesPassThrough) {

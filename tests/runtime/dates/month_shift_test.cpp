@@ -19,13 +19,14 @@ TEST(MonthShift, HoldsTheDayInsideTheTargetMonth) {
     Date to;
   };
   const Case cases[] = {
-      {{2024, 1, 31}, 1, {2024, 2, 29}},   {{2023, 3, 31}, -1, {2023, 2, 28}},
-      {{2023, 11, 15}, 14, {2025, 1, 15}}, {{2023, 1, 15}, -13, {2021, 12, 15}},
-      {{2023, 5, 31}, 1, {2023, 6, 30}},   {{2023, 12, 31}, 0, {2023, 12, 31}},
-      {{2023, 1, 1}, -1, {2022, 12, 1}},   {{2023, 1, 31}, -24, {2021, 1, 31}},
+      {{2024, 1, 31}, 1, {2024, 2, 29}},          {{2023, 3, 31}, -1, {2023, 2, 28}},
+      {{2023, 11, 15}, 14, {2025, 1, 15}},        {{2023, 1, 15}, -13, {2021, 12, 15}},
+      {{2023, 5, 31}, 1, {2023, 6, 30}},          {{2023, 12, 31}, 0, {2023, 12, 31}},
+      {{2023, 1, 1}, -1, {2022, 12, 1}},          {{2023, 1, 31}, -24, {2021, 1, 31}},
       {{1, 1, 1}, 12 * 9998 + 11, {9999, 12, 1}},
   };
-  for (const Case& c : cases) EXPECT_EQ(text(qvfaddmt(c.from, c.months)), text(c.to)) << text(c.from) << " " << c.months;
+  for (const Case& c : cases)
+    EXPECT_EQ(text(qvfaddmt(c.from, c.months)), text(c.to)) << text(c.from) << " " << c.months;
 }
 
 TEST(MonthShift, YearsMoveOnlyTheTwentyNinthOfFebruary) {
@@ -54,10 +55,22 @@ TEST(MonthShift, LeavingTheYearsOneTo9999IsARuntimeErrorNamingTheOperation) {
     Date (*shift)();
   };
   const Case cases[] = {
-      {"qvfaddmt", [] { return qvfaddmt({9999, 12, 1}, 1); }},
-      {"qvfaddmt", [] { return qvfaddmt({1, 1, 31}, -1); }},
-      {"qvfaddyr", [] { return qvfaddyr({9999, 1, 1}, 1); }},
-      {"qvfaddyr", [] { return qvfaddyr({5, 1, 1}, -5); }},
+      {"qvfaddmt",
+       [] {
+         return qvfaddmt({9999, 12, 1}, 1);
+       }},
+      {"qvfaddmt",
+       [] {
+         return qvfaddmt({1, 1, 31}, -1);
+       }},
+      {"qvfaddyr",
+       [] {
+         return qvfaddyr({9999, 1, 1}, 1);
+       }},
+      {"qvfaddyr",
+       [] {
+         return qvfaddyr({5, 1, 1}, -5);
+       }},
   };
   for (const Case& c : cases) {
     try {

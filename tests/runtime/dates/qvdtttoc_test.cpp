@@ -5,8 +5,8 @@
 #include "startup/ground/shared.h"
 
 using values::Date;
-using values::DateTime;
 using values::DateOrder;
+using values::DateTime;
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST_F(Qvdtttoc, TheTwelveHourClockPutsNoonAfterMidnight) {
     int hour;
     const char* text;
   };
-  const Case cases[] = {{0, "12:30AM"}, {1, "01:30AM"}, {11, "11:30AM"},
+  const Case cases[] = {{0, "12:30AM"},  {1, "01:30AM"},  {11, "11:30AM"},
                         {12, "12:30PM"}, {13, "01:30PM"}, {23, "11:30PM"}};
   for (const Case& c : cases)
     EXPECT_EQ(qvdtttoc(DateTime{{2023, 1, 2}, c.hour, 30, 0}, 0, 5, kTwelve), c.text) << c.hour;

@@ -1,5 +1,7 @@
 // The calculator host: its window by keys and by clicks, what it hands back, and the
 // captions by language.
+#include "runtime/qvocx/qvcalc.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,7 +14,6 @@
 #include "platform/desktop/event_loop.h"
 #include "platform/desktop/keyboard.h"
 #include "runtime/qvocx/calculator_window.h"
-#include "runtime/qvocx/qvcalc.h"
 #include "startup/ground/shared.h"
 
 namespace {

@@ -200,5 +200,6 @@ TEST_F(ToolbuttonTest, TheLooksShowTheirEdgesAndADisabledPictureIsGreyed) {
   EXPECT_GT(centre.red() - centre.green(), 100);
   EXPECT_LT(std::abs(grey.red() - grey.green()), 40) << "the disabled picture has no colour";
   bar.show();
-  if (const char* shots = std::getenv("QV_SCREENSHOTS")) bar.grab().scaled(bar.size() * 4).save(QString(shots) + "/toolbuttons.png");
+  if (const char* shots = std::getenv("QV_SCREENSHOTS"))
+    bar.grab().scaled(bar.size() * 4).save(QString(shots) + "/toolbuttons.png");
 }

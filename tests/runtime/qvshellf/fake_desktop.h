@@ -43,9 +43,9 @@ class FakeDesktop {
   }
   ~FakeDesktop() {
     ::setenv("PATH", saved_path_.c_str(), 1);
-    for (const char* v : {"QV_FAKE_LOG", "QV_FAKE_MIME", "QV_FAKE_DEFAULT", "QV_FAKE_GIO_MIME",
-                          "QV_FAKE_STATUS_xdg_open", "QV_FAKE_STATUS_lp", "QV_FAKE_STATUS_gio",
-                          "QV_FAKE_XDG_OPEN_SECONDS"})
+    for (const char* v :
+         {"QV_FAKE_LOG", "QV_FAKE_MIME", "QV_FAKE_DEFAULT", "QV_FAKE_GIO_MIME", "QV_FAKE_STATUS_xdg_open",
+          "QV_FAKE_STATUS_lp", "QV_FAKE_STATUS_gio", "QV_FAKE_XDG_OPEN_SECONDS"})
       ::unsetenv(v);
   }
   FakeDesktop(const FakeDesktop&) = delete;
@@ -98,8 +98,12 @@ class FakeDesktop {
     for (char& c : status_var)
       if (c == '-') c = '_';
     out << "#!/bin/sh\n"
-           "if [ -e /proc/self/fd/" << kWatchedDescriptor << " ]; then fd=leaked; else fd=clean; fi\n"
-           "{ printf '%s\\037%s\\037%s' '" << program << "' \"$fd\" \"$(pwd)\"\n"
+           "if [ -e /proc/self/fd/"
+        << kWatchedDescriptor
+        << " ]; then fd=leaked; else fd=clean; fi\n"
+           "{ printf '%s\\037%s\\037%s' '"
+        << program
+        << "' \"$fd\" \"$(pwd)\"\n"
            "  for a in \"$@\"; do printf '\\037%s' \"$a\"; done; printf '\\036'; } >> \"$QV_FAKE_LOG\"\n";
     if (program == "xdg-mime")
       out << "if [ \"$2\" = filetype ]; then printf '%s\\n' \"$QV_FAKE_MIME\"; fi\n"

@@ -109,14 +109,15 @@ TEST_F(ShellFunctions, ProgramsAndLaunchersAreRefusedByTheOpeners) {
       (dir_ / "missing.txt").string(),
   };
   for (const std::string& file : cases) {
-    for (bool (*open)(const std::string&) : {+[](const std::string& f) { return OpenDocument(f); },
-                                             +[](const std::string& f) { return ShellDoc(f); }}) {
+    for (bool (*open)(const std::string&) :
+         {+[](const std::string& f) { return OpenDocument(f); }, +[](const std::string& f) { return ShellDoc(f); }}) {
       dialogs_.clear();
       EXPECT_TRUE(open(file));
       ASSERT_EQ(dialogs_.shown().size(), 1u) << file;
       EXPECT_EQ(dialogs_.shown()[0].text,
-                "\"" + file + "\" is not opened: only existing documents and http, https or mailto addresses "
-                "are opened.");
+                "\"" + file +
+                    "\" is not opened: only existing documents and http, https or mailto addresses "
+                    "are opened.");
     }
   }
   EXPECT_TRUE(desktop_.calls().empty());
@@ -138,7 +139,7 @@ TEST_F(ShellFunctions, ShellAnswers1OnlyForAMissingFile) {
 }
 
 TEST_F(ShellFunctions, AnOpenerThatRunsTheApplicationItselfHasHandedTheDocumentOver) {
-  desktop_.set_opener_seconds(3);  // longer than the watch; short, as ctest waits for its output
+  desktop_.set_opener_seconds(3);      // longer than the watch; short, as ctest waits for its output
   desktop_.set_status("xdg-open", 1);  // were it to end, it would have failed
   EXPECT_TRUE(OpenDocument(make("notes.txt")));
   EXPECT_TRUE(dialogs_.shown().empty());  // its failing end came after the watch

@@ -1,11 +1,12 @@
 // The location file read into the locations, their look-up and a location's settings on a
 // client: fixture files written by each test in its own working directory.
+#include "runtime/soapparm/soapparm.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "platform/desktop/dialogs.h"
 #include "runtime/soapparm/soap_location.h"
-#include "runtime/soapparm/soapparm.h"
 #include "startup/ground/shared.h"
 #include "tests/support/work_dir.h"
 
@@ -111,8 +112,9 @@ TEST_F(Locations, AMissingNameOrFileIsTheInvalidLocation) {
 }
 
 TEST_F(Locations, AFileCutShortGivesTheLocationsReadSoFar) {
-  dir.write("location.xml", "<QVLocations><QVLocation name=\"A\"><Common><port>8080</port></Common></QVLocation>"
-                            "<QVLocation name=\"B\"><Common><port>9");
+  dir.write("location.xml",
+            "<QVLocations><QVLocation name=\"A\"><Common><port>8080</port></Common></QVLocation>"
+            "<QVLocation name=\"B\"><Common><port>9");
   chmod((dir / "location.xml").c_str(), 0600);
   EXPECT_EQ(getLocation("A")->port, 8080);
   EXPECT_EQ(GetSoapErr(), 0);

@@ -1,9 +1,10 @@
 // Reading an index catalogue: the form of indexes.txt, and a clear error naming the line for
 // anything that is not of that form.
+#include "schema/indexes/index_catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/desktop/errors.h"
-#include "schema/indexes/index_catalogue.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The index-step pattern: its progress lines and statement texts, byte for byte.
-#include <gtest/gtest.h>
-
 #include "schema/indexes/index_step.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -27,7 +27,8 @@ TEST(IndexStep, CompleteStatements) {
     const char* drop;
     const char* create;
   } cases[] = {
-      {1, "ACREPERF", "DROP INDEX [ACREED].[ACREPERF]", "CREATE NONCLUSTERED INDEX [ACREPERF] ON [ACREED] ([PlazCod] )"},
+      {1, "ACREPERF", "DROP INDEX [ACREED].[ACREPERF]",
+       "CREATE NONCLUSTERED INDEX [ACREPERF] ON [ACREED] ([PlazCod] )"},
       {156, "USUAESCA", "DROP INDEX [USUARI].[USUAESCA]",
        "CREATE NONCLUSTERED INDEX [USUAESCA] ON [USUARI] ([EscaCod] ,[Escalon] )"},
       {310, "KENROTS", "DROP INDEX [KVENTA].[KENROTS]",
@@ -65,19 +66,23 @@ TEST(IndexStep, AnnouncementThenLineDropCreateBlankForEachIndex) {
   const schema::StepScript relo = {progress("Creando el índice RELO ..."), progress(" ")};
   EXPECT_EQ(schema::index_step_script(step_numbered(290)), relo);
 
-  const schema::StepScript seks = {
-      progress("Creando el índice SEKS ..."), progress(" "), progress("Creando el índice SEKSSEKZ ..."),
-      statement("DROP INDEX [SEKSEC].[SEKSSEKZ]", "FNF"),
-      statement("CREATE NONCLUSTERED INDEX [SEKSSEKZ] ON [SEKSEC] ([Cod_seccio] )"), progress(" ")};
+  const schema::StepScript seks = {progress("Creando el índice SEKS ..."),
+                                   progress(" "),
+                                   progress("Creando el índice SEKSSEKZ ..."),
+                                   statement("DROP INDEX [SEKSEC].[SEKSSEKZ]", "FNF"),
+                                   statement("CREATE NONCLUSTERED INDEX [SEKSSEKZ] ON [SEKSEC] ([Cod_seccio] )"),
+                                   progress(" ")};
   EXPECT_EQ(schema::index_step_script(step_numbered(291)), seks);
 
   const schema::StepScript escala = {progress("Creando el índice IESCALA ..."), progress(" ")};
   EXPECT_EQ(schema::index_step_script(step_numbered(476)), escala);
 
-  const schema::StepScript scor = {
-      progress("Creando el índice SCOR ..."), progress(" "), progress("Creando el índice SCORCORR ..."),
-      statement("DROP INDEX [SPERCORR].[SCORCORR]", "FNF"),
-      statement("CREATE NONCLUSTERED INDEX [SCORCORR] ON [SPERCORR] ([Cod_corred] )"), progress(" ")};
+  const schema::StepScript scor = {progress("Creando el índice SCOR ..."),
+                                   progress(" "),
+                                   progress("Creando el índice SCORCORR ..."),
+                                   statement("DROP INDEX [SPERCORR].[SCORCORR]", "FNF"),
+                                   statement("CREATE NONCLUSTERED INDEX [SCORCORR] ON [SPERCORR] ([Cod_corred] )"),
+                                   progress(" ")};
   EXPECT_EQ(schema::index_step_script(step_numbered(479)), scor);
 }
 

@@ -1,5 +1,7 @@
 // The index entry and driver over a scripted database: every index step in ascending
 // number, each with its progress lines and its two statements per secondary index.
+#include "schema/indexes/indices.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,14 +13,13 @@
 #include "platform/names/names.h"
 #include "platform/values/text.h"
 #include "schema/indexes/index_step.h"
-#include "schema/indexes/indices.h"
 #include "schema/tables/create.h"
 #include "schema/tables/table_step.h"
 #include "startup/ground/messages.h"
 #include "startup/ground/shared.h"
 #include "tests/support/fake_session.h"
-#include "tests/support/work_dir.h"
 #include "tests/support/program_end.h"
+#include "tests/support/work_dir.h"
 
 namespace {
 

@@ -56,8 +56,7 @@ TEST(ModelIndexes, ColumnCounts) {
   std::map<std::size_t, int> counts;
   for (const auto& step : model_index_steps())
     for (const auto& index : step.indexes) ++counts[index.columns.size()];
-  const std::map<std::size_t, int> expected = {{1, 348}, {2, 133}, {3, 71}, {4, 16},
-                                               {5, 6},   {6, 3},   {7, 1}};
+  const std::map<std::size_t, int> expected = {{1, 348}, {2, 133}, {3, 71}, {4, 16}, {5, 6}, {6, 3}, {7, 1}};
   EXPECT_EQ(counts, expected);
 }
 

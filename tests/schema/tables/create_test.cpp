@@ -1,17 +1,18 @@
 // The creation driver over a scripted database: the preparatory steps by name, then every
 // table step in ascending number, each with its two statements.
+#include "schema/tables/create.h"
+
 #include <gtest/gtest.h>
 
 #include "datastore/connection.h"
 #include "platform/desktop/dialogs.h"
 #include "platform/desktop/errors.h"
 #include "platform/names/names.h"
-#include "schema/tables/create.h"
 #include "schema/tables/table_step.h"
 #include "startup/ground/shared.h"
 #include "tests/support/fake_session.h"
-#include "tests/support/work_dir.h"
 #include "tests/support/program_end.h"
+#include "tests/support/work_dir.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // Reading a table catalogue: the form of tables.txt, and a clear error naming the line for
 // anything that is not of that form.
+#include "schema/tables/table_catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/desktop/errors.h"
-#include "schema/tables/table_catalogue.h"
 
 namespace {
 
@@ -67,8 +68,7 @@ TEST(TableCatalogue, AFaultyLineIsNamedWithItsNumberAndText) {
       {good + "  Nom_acreed TEXT key\n", 3, "a key column cannot be of this type"},
       {good + "  Nom_acreed char(30) null\n  Acr_linea int key\n", 4, "the key columns must come first"},
       {good + "  NRO_ACREED int null\n", 3, "the column is named twice in its table"},
-      {"table 1 ACREED\n  Nom_acreed char(30) null\ntable 2 ACRLIN\n  a int key\n", 1,
-       "the table has no key column"},
+      {"table 1 ACREED\n  Nom_acreed char(30) null\ntable 2 ACRLIN\n  a int key\n", 1, "the table has no key column"},
       {"table 1 ACREED\n", 1, "the table has no key column"},
   };
   for (const auto& c : cases) {

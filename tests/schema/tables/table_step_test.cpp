@@ -1,7 +1,7 @@
 // The table-step pattern: the statement texts as they go to the server, byte for byte.
-#include <gtest/gtest.h>
-
 #include "schema/tables/table_step.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -49,8 +49,7 @@ TEST(TableStep, TheLongestStatementsGoWhole) {
   EXPECT_EQ(schema::create_table_statement(table_named("DEUDOR")).size(), 1963u);
   EXPECT_EQ(schema::create_table_statement(table_named("FOLDER")).size(), 1650u);
   std::size_t longest = 0;
-  for (const auto& t : schema::model_tables())
-    longest = std::max(longest, schema::create_table_statement(t).size());
+  for (const auto& t : schema::model_tables()) longest = std::max(longest, schema::create_table_statement(t).size());
   EXPECT_EQ(longest, 2044u);
 }
 

@@ -124,7 +124,8 @@ TEST_F(Windows, TheWaitWindowIsDrawnWhileTheProgramIsBusy) {
   ASSERT_NE(wait, nullptr);
   // No event is read from here on: the window must already be on the screen.
   const QRect area = wait->geometry();
-  const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+  const QImage shot =
+      QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
   ASSERT_FALSE(shot.isNull());
   EXPECT_EQ(shot.pixelColor(4, area.height() - 4), QColor(192, 192, 192)) << "the wait window is not drawn";
   qvauxwin("RESET");

@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
 #include <QPixmapCache>
 #include <QTest>
-#include <gtest/gtest.h>
-
 #include <memory>
 
 #include "runtime/qvform/controls/cqvcommandbutton.h"
@@ -32,8 +32,8 @@ class Controls : public testing::Test {
 };
 
 TEST_F(Controls, SimpleControlsNeverTakeTheFocusAndAreAlwaysValid) {
-  std::vector<CQVControl*> simple{new CQVLabel(form.get(), "label"), new CQVRect(form.get()),
-                                  new CQVTimer(form.get()), new CQVImage(form.get()), new CQVImage1(form.get())};
+  std::vector<CQVControl*> simple{new CQVLabel(form.get(), "label"), new CQVRect(form.get()), new CQVTimer(form.get()),
+                                  new CQVImage(form.get()), new CQVImage1(form.get())};
   auto* field = new Probe(form.get(), "field");
   show();
   EXPECT_EQ(form->ActiveControl(), field);

@@ -15,10 +15,17 @@ TEST(EmptyValues, ByTheGeneratorsTypeName) {
     Value empty;
   };
   const Case cases[] = {
-      {"char", 5, std::string(5, ' ')}, {"CHARACTER", 2, std::string(2, ' ')}, {"CHAR", 0, std::string()},
-      {"VARCHAR", 5, 0.0},              {"DTIME", 0, DateTime{}},             {"dtime8", 0, DateTime{}},
-      {"DATETIME", 0, Date{}},          {"Date", 0, Date{}},                  {"INTEGER", 4, 0.0},
-      {"NUMERIC", 9, 0.0},              {"", 3, 0.0},
+      {"char", 5, std::string(5, ' ')},
+      {"CHARACTER", 2, std::string(2, ' ')},
+      {"CHAR", 0, std::string()},
+      {"VARCHAR", 5, 0.0},
+      {"DTIME", 0, DateTime{}},
+      {"dtime8", 0, DateTime{}},
+      {"DATETIME", 0, Date{}},
+      {"Date", 0, Date{}},
+      {"INTEGER", 4, 0.0},
+      {"NUMERIC", 9, 0.0},
+      {"", 3, 0.0},
   };
   for (const Case& c : cases) EXPECT_EQ(NullFromQvType(c.type, c.length), c.empty) << c.type;
 }

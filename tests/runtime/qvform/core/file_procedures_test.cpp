@@ -33,7 +33,7 @@ TEST(StrReplace, ReplacesEveryOccurrenceWithCaseCounting) {
   };
   const Case cases[] = {
       {"aXbX", "X", "YY", "aYYbYY"}, {"aXbx", "X", "", "abx"}, {"aaa", "aa", "b", "ba"},
-      {"abc", "", "z", "abc"},        {"", "a", "b", ""},       {"ñandú", "ú", "u", "ñandu"},
+      {"abc", "", "z", "abc"},       {"", "a", "b", ""},       {"ñandú", "ú", "u", "ñandu"},
   };
   for (const Case& c : cases) EXPECT_EQ(StrReplace(c.text, c.from, c.to), c.result) << c.text;
 }

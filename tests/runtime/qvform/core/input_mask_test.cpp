@@ -1,9 +1,9 @@
+#include "runtime/qvform/core/input_mask.h"
+
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QTest>
-
-#include "runtime/qvform/core/input_mask.h"
 
 namespace {
 
@@ -11,9 +11,14 @@ TEST(InputMask, OnlyNineAndXTakeInputAndEveryOtherCharacterStands) {
   struct Case {
     const char* mask;
     const char* qt;
-  } cases[] = {{"", ""},           {"999", "000"},           {"99/99/9999", "00\\/00\\/0000"},
-               {"XXX", "xxx"},     {"AM99", "\\A\\M00"},     {"N#H>9<", "\\N\\#\\H\\>0\\<"},
-               {"9;9", "0\\;0"},   {"Año 9", "\\A\\ñ\\o\\ 0"}};
+  } cases[] = {{"", ""},
+               {"999", "000"},
+               {"99/99/9999", "00\\/00\\/0000"},
+               {"XXX", "xxx"},
+               {"AM99", "\\A\\M00"},
+               {"N#H>9<", "\\N\\#\\H\\>0\\<"},
+               {"9;9", "0\\;0"},
+               {"Año 9", "\\A\\ñ\\o\\ 0"}};
   for (const Case& c : cases) EXPECT_EQ(qt_input_mask(c.mask), c.qt) << c.mask;
 }
 

@@ -1,13 +1,12 @@
 #include "runtime/qvform/core/qvenc.h"
 
-#include "platform/desktop/dialogs.h"
-#include "tests/support/work_dir.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <fstream>
+
+#include "platform/desktop/dialogs.h"
+#include "tests/support/work_dir.h"
 
 namespace {
 
@@ -37,8 +36,10 @@ TEST(QvEncDigitsTest, HexAndOtherBases) {
     std::uint64_t n;
     int base;
     std::string digits;
-  } cases[] = {{0, 15, ""},   {14, 15, "E"},     {15, 15, "10"},      {224, 15, "EE"},
-               {225, 15, "100"}, {255, 15, "120"}, {255, 16, "FF"},     {10, 2, "1010"},
+  } cases[] = {{0, 15, ""},        {14, 15, "E"},
+               {15, 15, "10"},     {224, 15, "EE"},
+               {225, 15, "100"},   {255, 15, "120"},
+               {255, 16, "FF"},    {10, 2, "1010"},
                {3375, 15, "1000"}, {18446744073709551615u, 2, std::string(64, '1')}};
   for (const Case& c : cases) {
     EXPECT_EQ(GetBaseFromNumber(c.n, c.base), c.digits) << c.n << " base " << c.base;
@@ -54,7 +55,9 @@ TEST(QvEncDigitsTest, HexAndOtherBases) {
 TEST_F(QvEncTest, KnownAnswer) {
   QvEnc enc;
   ASSERT_EQ(enc.InitEncrypt(kKey), kKey);
-  const std::string text = "Factura 123 \xE2\x80\x93 \xC3\xB1" "and\xC3\xBA";
+  const std::string text =
+      "Factura 123 \xE2\x80\x93 \xC3\xB1"
+      "and\xC3\xBA";
   EXPECT_EQ(checksum_suffix(text), "401B");
   EXPECT_EQ(enc.QVEncrypt(text), "vKL7BDkpEF2kk2gXM3/whXQ2Qe9FwbCa65WPwacQCbc=");
   EXPECT_EQ(encrypt64(text, kKey), "vKL7BDkpEF2kk2gXM3/whSgJ4+D/sGc1G0cXA9yra/4=");
@@ -73,8 +76,7 @@ TEST_F(QvEncTest, LengthsAndRoundTrips) {
         const std::size_t plain = n + (checksum ? 4 : 0);
         const std::size_t cipher = plain + 16 - plain % 16;
         const std::string encrypted = enc.QVEncrypt(text + "   ");
-        EXPECT_EQ(encrypted.size(), format[5] == 'H' ? 2 * cipher : (cipher + 2) / 3 * 4)
-            << format << " " << n;
+        EXPECT_EQ(encrypted.size(), format[5] == 'H' ? 2 * cipher : (cipher + 2) / 3 * 4) << format << " " << n;
         std::string back = "x";
         EXPECT_EQ(enc.QVDecrypt(encrypted, back), 0);
         EXPECT_EQ(back, text);

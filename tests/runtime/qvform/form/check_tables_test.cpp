@@ -1,6 +1,6 @@
-#include <QProcess>
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <memory>
 
 #include "platform/tables/tables.h"
@@ -21,7 +21,8 @@ with open(path, 'r+b') as f:
     f.write(text.ljust(10).encode('latin-1'))
 )";
   QProcess p;
-  p.start("python3", {"-c", script, QString::fromStdString(path), QString::number(recno), QString::fromStdString(text)});
+  p.start("python3",
+          {"-c", script, QString::fromStdString(path), QString::number(recno), QString::fromStdString(text)});
   ASSERT_TRUE(p.waitForFinished(10000));
   ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }

@@ -38,7 +38,8 @@ class Levels : public testing::Test {
   void SetUp() override {
     calls().clear();
     form.reset(forms::create<FourLevels>());
-    for (int level = 1; level <= 4; ++level) probes.push_back(new Probe(form.get(), "f" + std::to_string(level), level));
+    for (int level = 1; level <= 4; ++level)
+      probes.push_back(new Probe(form.get(), "f" + std::to_string(level), level));
     number_positions(*form);
     calls().clear();
   }
@@ -92,8 +93,8 @@ TEST_F(Levels, ValidObj2WalksToTheTargetWithoutValidatingIt) {
   struct Case {
     const char* what;
     int last, target;
-    int failing;     // position whose ValidObj fails, 0 none
-    int ending;      // position whose validation sets qv_end_level_focus, 0 none
+    int failing;  // position whose ValidObj fails, 0 none
+    int ending;   // position whose validation sets qv_end_level_focus, 0 none
     int result;
     int lastvld;
     Calls validated;

@@ -1,6 +1,6 @@
-#include <QTest>
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <memory>
 
 #include "platform/desktop/key_labels.h"
@@ -44,11 +44,14 @@ TEST(FormLife, SetPropertyEvaluatesTheValueForEveryControlOfTheBaseClass) {
 
 TEST(FormLife, DestroyTakesTheFormsKeyBindingsAwayAndPutsBackWhatTheyReplaced) {
   desktop::clear_all_key_labels();
-  desktop::on_key_label("F5", [] {}, nullptr, "DO refresh");
+  desktop::on_key_label(
+      "F5", [] {}, nullptr, "DO refresh");
   std::unique_ptr<QVForm> first(forms::create<QVForm>());
   std::unique_ptr<QVForm> second(forms::create<QVForm>());
-  desktop::on_key_label("F5", [] {}, first.get(), "first's F5");
-  desktop::on_key_label("F6", [] {}, second.get(), "second's F6");
+  desktop::on_key_label(
+      "F5", [] {}, first.get(), "first's F5");
+  desktop::on_key_label(
+      "F6", [] {}, second.get(), "second's F6");
   first->Release();
   EXPECT_EQ(desktop::key_label_command("F5"), "DO refresh");
   EXPECT_EQ(desktop::key_label_command("F6"), "second's F6") << "the bindings of forms still open stay";
@@ -66,7 +69,8 @@ TEST(FormLife, ACommandButtonTakingTheFocusClearsTheEnterBinding) {
   auto* button = new CQVCommandButton(form.get(), "Ok");
   number_positions(*form);
   form->Show();
-  desktop::on_key_label("ENTER", [] {}, form.get(), "edit box's Enter");
+  desktop::on_key_label(
+      "ENTER", [] {}, form.get(), "edit box's Enter");
   button->SetFocus();
   EXPECT_FALSE(desktop::key_label_bound("ENTER"));
   desktop::clear_all_key_labels();

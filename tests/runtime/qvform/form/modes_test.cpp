@@ -26,7 +26,8 @@ class Modes : public testing::Test {
   // A table of three records in the current work area, where the case puts it.
   void open_table(Table where) {
     if (where == Table::none) return;
-    auto& t = tables::use(tables::Table::create((dir / "orders.dbf").string(), {{"NUM", tables::FieldType::number, 4, 0}}));
+    auto& t =
+        tables::use(tables::Table::create((dir / "orders.dbf").string(), {{"NUM", tables::FieldType::number, 4, 0}}));
     for (int i = 1; i <= 3; ++i) t.append({{"NUM", double(i)}});
     if (where == Table::on_record) t.go_to(2);
     if (where == Table::at_end) t.skip(1);
@@ -47,13 +48,14 @@ TEST_F(Modes, TheStateMachineAsATable) {
     const char* kind;
     const char* level;  // SetMode's level, SaveMode's mode
     const char* to;
-    const char* shown;     // panel 1 afterwards
-    int recno;             // the record pointer afterwards, 0: no table
+    const char* shown;  // panel 1 afterwards
+    int recno;          // the record pointer afterwards, 0: no table
   };
   const Case cases[] = {
       {"update stays on a record", "UPD", true, Table::on_record, "SetMode", "", "", "UPD", " Update", 2},
       {"the end of the table inserts", "UPD", true, Table::at_end, "SetMode", "", "", "INS", " Add", 4},
-      {"FOR inserts and moves past the last record", "UPD", true, Table::on_record, "SetMode", "FOR", "", "INS", " Add", 4},
+      {"FOR inserts and moves past the last record", "UPD", true, Table::on_record, "SetMode", "FOR", "", "INS", " Add",
+       4},
       {"FORM is a kind beginning FOR", "DLT", true, Table::on_record, "SetMode", "FORM", "", "INS", " Add", 4},
       {"insert back to update", "INS", true, Table::on_record, "SetMode", "NEXT", "", "UPD", " Update", 2},
       {"no table: update", "INS", true, Table::none, "SetMode", "", "", "UPD", " Update", 0},
@@ -64,9 +66,12 @@ TEST_F(Modes, TheStateMachineAsATable) {
       {"display stays under SaveMode", "DSP", true, Table::on_record, "SaveMode", "SubFile", "INS", "DSP", " DSP", 2},
       {"the grid's new row", "UPD", true, Table::on_record, "SaveMode", "SubFile", "INS", "INS", " Add", 2},
       {"generated code deletes", "UPD", true, Table::on_record, "SaveMode", "", "DLT", "DLT", " Delete", 2},
-      {"SaveMode EOF moves past the end in insert", "UPD", true, Table::on_record, "SaveMode", "EOF", "INS", "INS", " Add", 4},
-      {"SaveMode EOF leaves the pointer in update", "UPD", true, Table::on_record, "SaveMode", "EOF", "UPD", "UPD", " Update", 2},
-      {"ReloadAll comes back and applies SetMode", "INS", true, Table::on_record, "ReloadAll", "", "", "UPD", " Update", 2},
+      {"SaveMode EOF moves past the end in insert", "UPD", true, Table::on_record, "SaveMode", "EOF", "INS", "INS",
+       " Add", 4},
+      {"SaveMode EOF leaves the pointer in update", "UPD", true, Table::on_record, "SaveMode", "EOF", "UPD", "UPD",
+       " Update", 2},
+      {"ReloadAll comes back and applies SetMode", "INS", true, Table::on_record, "ReloadAll", "", "", "UPD", " Update",
+       2},
       {"ReloadAll at the end inserts", "UPD", true, Table::at_end, "ReloadAll", "", "", "INS", " Add", 4},
   };
   for (const Case& c : cases) {
@@ -109,8 +114,8 @@ TEST_F(Modes, WithoutAToolbarTheModeStillChangesAndNothingIsShown) {
 }
 
 TEST_F(Modes, InRoutineMatchesPrefixesAndQualifiedNames) {
-  const std::pair<const char*, bool> events[] = {
-      {"LOAD", true}, {"LOADREC", true}, {"FORM.LOAD", true}, {"BTN_LOAD", true}, {"UPLOADX", false}, {"", false}};
+  const std::pair<const char*, bool> events[] = {{"LOAD", true},     {"LOADREC", true},  {"FORM.LOAD", true},
+                                                 {"BTN_LOAD", true}, {"UPLOADX", false}, {"", false}};
   for (const auto& [event, expected] : events) {
     form->SetEvent(event);
     EXPECT_EQ(form->InRoutine(" load "), expected) << event;

@@ -1,9 +1,9 @@
-#include <QCoreApplication>
-#include <QEvent>
-#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <memory>
 
 #include "platform/desktop/dialogs.h"

@@ -1,5 +1,7 @@
 // The report parameter dialog driven headless: its layout with measured widths given by the
 // test, the asks bound to variables, and Ok, Cancel and the close box against usercancel.
+#include "runtime/qvform/reports/cqvreport.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,7 +11,6 @@
 
 #include "platform/desktop/dialogs.h"
 #include "platform/names/variables.h"
-#include "runtime/qvform/reports/cqvreport.h"
 #include "startup/ground/shared.h"
 
 namespace {
@@ -123,7 +124,10 @@ TEST_F(ReportDialog, PicturesSplitIntoFormatAndMask) {
     const char* picture;
     const char* format;
     const char* mask;
-  } cases[] = {{"@! 99999", "@!", "99999"}, {"@!K", "@!K", ""}, {"9999999999", "", "9999999999"}, {"", "", ""},
+  } cases[] = {{"@! 99999", "@!", "99999"},
+               {"@!K", "@!K", ""},
+               {"9999999999", "", "9999999999"},
+               {"", "", ""},
                {"@R 99-99 X", "@R", "99-99 X"}};
   for (const Case& c : cases) {
     std::string mask = "?", format = "?";
@@ -194,8 +198,10 @@ TEST_F(ReportDialog, CancelAndTheCloseBoxRunNothing) {
     report->asks = [](TestReport& r) { r.AddAsk("X", "x", "XX"); };
     std::vector<std::string>* ran = &report->ran;
     EXPECT_FALSE(run(report, [close_box](TestReport& r) {
-      if (close_box) r.close();
-      else r.qv_cancel->click();
+      if (close_box)
+        r.close();
+      else
+        r.qv_cancel->click();
     }));
     EXPECT_TRUE(ran->empty());
     EXPECT_TRUE(shared().usercancel) << (close_box ? "close box" : "cancel");

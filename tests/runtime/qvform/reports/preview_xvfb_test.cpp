@@ -7,10 +7,9 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <cstdlib>
-
-#include <QTimer>
 
 #include "platform/names/variables.h"
 #include "platform/report/qt_library.h"
@@ -27,16 +26,16 @@ TEST(PreviewOnScreen, ItOpensInFrontWithTheFocusAndPagesByTheKeyboard) {
   for (int page = 1; page <= 3; ++page) {
     lib.QvStartPg(hdc, 0);
     lib.QvDwTextNB(hdc, "Pedido 1001", 1440, 1000, 10000, 1400, "Arial", 16, 0, 1, 0, 0, 0, 1, 0, 0, 128);
-    lib.QvDwTextNB(hdc, "Página " + std::to_string(page) + " de 3", 1440, 1000, 10000, 1400, "Arial", 10, 2, 0, 0,
-                   0, 0, 1, 0, 0, 0);
+    lib.QvDwTextNB(hdc, "Página " + std::to_string(page) + " de 3", 1440, 1000, 10000, 1400, "Arial", 10, 2, 0, 0, 0, 0,
+                   1, 0, 0, 0);
     lib.QvDwRect(hdc, 1440, 1600, 10000, 4000, 1, 0, 0, 0, 1, 235, 240, 250);
     for (int row = 0; row < 6; ++row) {
       const int top = 1600 + row * 400;
       lib.QvDwLine(hdc, 1440, top, 10000, top, 1, 120, 120, 120);
       lib.QvDwTextNB(hdc, "Artículo " + std::to_string(row + 1) + " — año", 1600, top + 60, 6000, top + 360, "Arial",
                      10, 0, 0, 0, 0, 0, 1, 0, 0, 0);
-      lib.QvDwTextNB(hdc, std::to_string((row + 1) * 125) + ",50 €", 6000, top + 60, 9800, top + 360, "Arial", 10, 2,
-                     0, 0, 0, 0, 1, 0, 0, 0);
+      lib.QvDwTextNB(hdc, std::to_string((row + 1) * 125) + ",50 €", 6000, top + 60, 9800, top + 360, "Arial", 10, 2, 0,
+                     0, 0, 0, 1, 0, 0, 0);
     }
     lib.QvEndPg(hdc, 0);
   }

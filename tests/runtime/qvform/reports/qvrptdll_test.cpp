@@ -1,5 +1,7 @@
 // The report-library driver: every operation reaches the library unchanged, and the Qt
 // library's file and preview outputs against the PDF driver, as poppler's tools read both.
+#include "runtime/qvform/reports/qvrptdll.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,7 +15,6 @@
 
 #include "platform/report/library.h"
 #include "platform/report/qt_library.h"
-#include "runtime/qvform/reports/qvrptdll.h"
 #include "runtime/qvform/reports/qvrptpdf.h"
 #include "tests/support/command.h"
 #include "tests/support/work_dir.h"
@@ -40,9 +41,8 @@ class RecordingLibrary : public report::Library {
     return result;
   }
 
-  int QvPrInit(int* hdc, int a, int* x, int* y, int b, const std::string& c, const std::string& d,
-               const std::string& e, int f, int g, int h, int i, int j, int k, int l, int m, int n, int o,
-               int p) override {
+  int QvPrInit(int* hdc, int a, int* x, int* y, int b, const std::string& c, const std::string& d, const std::string& e,
+               int f, int g, int h, int i, int j, int k, int l, int m, int n, int o, int p) override {
     const int r = record("QvPrInit", *hdc, a, *x, *y, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p);
     *hdc = 42, *x = 1234, *y = 5678;
     return r;
@@ -61,8 +61,8 @@ class RecordingLibrary : public report::Library {
   int QvDwRect(int h, int a, int b, int c, int d, int e, int f, int g, int i, int j, int k, int l, int m) override {
     return record("QvDwRect", h, a, b, c, d, e, f, g, i, j, k, l, m);
   }
-  int QvDwTextNB(int h, const std::string& t, int a, int b, int c, int d, const std::string& f, int s, int al,
-                 int bo, int it, int un, int st, int p, int r, int g, int bl) override {
+  int QvDwTextNB(int h, const std::string& t, int a, int b, int c, int d, const std::string& f, int s, int al, int bo,
+                 int it, int un, int st, int p, int r, int g, int bl) override {
     return record("QvDwTextNB", h, t, a, b, c, d, f, s, al, bo, it, un, st, p, r, g, bl);
   }
   int QvDwText(int h, const std::string& t, int a, int b, int c, int d, const std::string& f, int s, int al, int bo,
@@ -78,8 +78,8 @@ class RecordingLibrary : public report::Library {
   int QvRptWndOnTop() override { return record("QvRptWndOnTop"); }
   int QvIsAlive() override { return record("QvIsAlive"); }
   int QvIsAliveDoc(int h) override { return record("QvIsAliveDoc", h); }
-  int QvPrTextInit(int* hdc, int a, int* x, int* y, const std::string& b, const std::string& c,
-                   const std::string& d, int e, int f, int g, int i, int j, int k) override {
+  int QvPrTextInit(int* hdc, int a, int* x, int* y, const std::string& b, const std::string& c, const std::string& d,
+                   int e, int f, int g, int i, int j, int k) override {
     const int r = record("QvPrTextInit", *hdc, a, *x, *y, b, c, d, e, f, g, i, j, k);
     *hdc = 43, *x = 80, *y = 66;
     return r;
@@ -181,10 +181,10 @@ void draw_order(ReportOutput& out, int hdc, const std::string& logo) {
     for (int row = 0; row < 6; ++row) {
       const int top = 2400 + row * 600;
       out.QvDwLine(hdc, 1440, top, 10000, top, 1, 128, 128, 128);
-      out.QvDwTextNB(hdc, "Artículo " + std::to_string(row + 1), 1600, top + 100, 6000, top + 500, "Arial", 10, 0,
+      out.QvDwTextNB(hdc, "Artículo " + std::to_string(row + 1), 1600, top + 100, 6000, top + 500, "Arial", 10, 0, 0, 0,
+                     0, 0, 1, 0, 0, 0);
+      out.QvDwTextNB(hdc, std::to_string((row + 1) * 125) + ",50 €", 6000, top + 100, 9800, top + 500, "Arial", 10, 2,
                      0, 0, 0, 0, 1, 0, 0, 0);
-      out.QvDwTextNB(hdc, std::to_string((row + 1) * 125) + ",50 €", 6000, top + 100, 9800, top + 500,
-                     "Arial", 10, 2, 0, 0, 0, 0, 1, 0, 0, 0);
     }
     out.QvDwText(hdc, "Total", 6000, 6200, 9800, 6600, "Arial", 12, 2, 0, 0, 1, 0, 1, 0, 0, 0, 1, 230, 230, 230);
     out.QvDwBMap(hdc, logo, 10500, 1000, 11500, 2000);
@@ -204,7 +204,8 @@ std::vector<Word> words_of(const std::string& file) {
   const std::string html = run_command({"pdftotext", "-bbox", file, "-"}).output;
   std::vector<Word> words;
   int page = 0;
-  const std::regex token(R"re(<page |<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)</word>)re");
+  const std::regex token(
+      R"re(<page |<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)</word>)re");
   for (auto it = std::sregex_iterator(html.begin(), html.end(), token); it != std::sregex_iterator(); ++it) {
     if ((*it)[1].length() == 0) {
       ++page;

@@ -1,5 +1,7 @@
 // The PDF report driver, checked with poppler's tools: what pdfinfo, pdftotext, pdffonts and
 // pdfimages read from the file, and the drawing operators in its content stream.
+#include "runtime/qvform/reports/qvrptpdf.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -7,7 +9,6 @@
 #include <regex>
 #include <sstream>
 
-#include "runtime/qvform/reports/qvrptpdf.h"
 #include "tests/support/command.h"
 #include "tests/support/work_dir.h"
 
@@ -40,8 +41,8 @@ struct Output {
     EXPECT_EQ(pdf.QvEndPrn(hdc, 0), 1);
     return read_all(file);
   }
-  int text(const std::string& s, int l, int t, int r, int b, int align, const std::string& font = "Arial",
-           int bold = 0, int under = 0, int strike = 0) {
+  int text(const std::string& s, int l, int t, int r, int b, int align, const std::string& font = "Arial", int bold = 0,
+           int under = 0, int strike = 0) {
     return pdf.QvDwTextNB(hdc, s, l, t, r, b, font, 12, align, bold, 0, under, strike, 1, 0, 0, 0);
   }
 };
@@ -64,16 +65,16 @@ std::vector<Word> words_of(const std::string& file) {
 TEST(QVRptPDF, OpeningAnswersThePageInReportUnitsAndPdfinfoSeesItsSize) {
   struct Case {
     int resolution, paper, width_twips, length_twips;
-    int x, y;                 // report units answered by QvPrInit
-    const char* points;       // pdfinfo's page size
+    int x, y;            // report units answered by QvPrInit
+    const char* points;  // pdfinfo's page size
   } cases[] = {
-      {1440, 9, 0, 0, 11900, 16840, "595 x 842"},  {1440, 1, 0, 0, 12240, 15840, "612 x 792"},
-      {96, 9, 0, 0, 793, 1122, "595 x 842"},       {72, 11, 0, 0, 421, 595, "421 x 595"},
-      {72, 5, 0, 0, 612, 1008, "612 x 1008"},      {72, 7, 0, 0, 522, 756, "522 x 756"},
-      {72, 13, 0, 0, 515, 728, "515 x 728"},       {72, 19, 0, 0, 279, 639, "279 x 639"},
-      {72, 20, 0, 0, 297, 684, "297 x 684"},       {72, 27, 0, 0, 312, 624, "312 x 624"},
-      {72, 28, 0, 0, 459, 649, "459 x 649"},       {72, 34, 0, 0, 498, 708, "498 x 708"},
-      {72, 37, 0, 0, 279, 540, "279 x 540"},       {72, 256, 11906, 16838, 595, 841, "595 x 841"},
+      {1440, 9, 0, 0, 11900, 16840, "595 x 842"},      {1440, 1, 0, 0, 12240, 15840, "612 x 792"},
+      {96, 9, 0, 0, 793, 1122, "595 x 842"},           {72, 11, 0, 0, 421, 595, "421 x 595"},
+      {72, 5, 0, 0, 612, 1008, "612 x 1008"},          {72, 7, 0, 0, 522, 756, "522 x 756"},
+      {72, 13, 0, 0, 515, 728, "515 x 728"},           {72, 19, 0, 0, 279, 639, "279 x 639"},
+      {72, 20, 0, 0, 297, 684, "297 x 684"},           {72, 27, 0, 0, 312, 624, "312 x 624"},
+      {72, 28, 0, 0, 459, 649, "459 x 649"},           {72, 34, 0, 0, 498, 708, "498 x 708"},
+      {72, 37, 0, 0, 279, 540, "279 x 540"},           {72, 256, 11906, 16838, 595, 841, "595 x 841"},
       {72, 4711, 11906, 16838, 595, 841, "595 x 841"},
   };
   for (const Case& c : cases) {
@@ -86,7 +87,8 @@ TEST(QVRptPDF, OpeningAnswersThePageInReportUnitsAndPdfinfoSeesItsSize) {
     out.end();
     const std::string info = run_command({"pdfinfo", out.file}).output;
     EXPECT_TRUE(std::regex_search(info, std::regex(std::string("Page size: +") + c.points + " pts")))
-        << "paper " << c.paper << "\n" << info;
+        << "paper " << c.paper << "\n"
+        << info;
   }
 }
 
@@ -139,7 +141,8 @@ TEST(QVRptPDF, RectanglesAndLinesAreTheOperatorsOfTheContentStream) {
   EXPECT_NE(content.find("72 733 72 37 re\012B"), std::string::npos) << "filled and stroked";
   EXPECT_NE(content.find("0 0 1 rg"), std::string::npos) << "the background";
   EXPECT_NE(content.find("1 0 0 RG"), std::string::npos) << "the outline";
-  EXPECT_TRUE(std::regex_search(content, std::regex("0 770 m\012" "72 698 l\012S")));
+  EXPECT_TRUE(std::regex_search(content, std::regex("0 770 m\012"
+                                                    "72 698 l\012S")));
 }
 
 TEST(QVRptPDF, TextsAreAlignedInTheirBoxAndExtractUnchanged) {
@@ -167,8 +170,7 @@ TEST(QVRptPDF, BoldIsFillAndStrokeInTheTextsColourAndStaysExtractable) {
   testing_support::WorkDir dir;
   Output out(dir, 1440, 9);
   out.pdf.QvStartPg(out.hdc, 0);
-  EXPECT_EQ(out.pdf.QvDwTextNB(out.hdc, "Total", 1440, 1440, 7200, 1800, "Arial", 12, 0, 1, 0, 0, 0, 1, 200, 0, 0),
-            1);
+  EXPECT_EQ(out.pdf.QvDwTextNB(out.hdc, "Total", 1440, 1440, 7200, 1800, "Arial", 12, 0, 1, 0, 0, 0, 1, 200, 0, 0), 1);
   const std::string content = out.end();
   EXPECT_NE(content.find("2 Tr"), std::string::npos);
   EXPECT_TRUE(std::regex_search(content, std::regex("0\\.7843[0-9]* 0 0 RG"))) << "outline in the text's colour";
@@ -199,12 +201,13 @@ TEST(QVRptPDF, WindowsFontsMapToTheBaseFontsAndAnUnknownFontDrawsNoText) {
   EXPECT_EQ(out.text("serif", 1440, 2160, 7200, 2520, 0, "Times New Roman"), 1);
   EXPECT_EQ(out.text("mono", 1440, 2880, 7200, 3240, 0, "courier new"), 1);
   EXPECT_EQ(out.text("dialog", 1440, 3600, 7200, 3960, 0, "MS Sans Serif"), 1);
-  EXPECT_EQ(out.pdf.QvDwText(out.hdc, "lost", 1440, 4320, 7200, 4680, "No Such Font Family", 12, 0, 0, 0, 0, 0, 1, 0,
-                             0, 0, 1, 255, 255, 0),
+  EXPECT_EQ(out.pdf.QvDwText(out.hdc, "lost", 1440, 4320, 7200, 4680, "No Such Font Family", 12, 0, 0, 0, 0, 0, 1, 0, 0,
+                             0, 1, 255, 255, 0),
             0);
   out.end();
   const std::string fonts = run_command({"pdffonts", out.file}).output;
-  for (const char* base : {"Helvetica", "Times-Roman", "Courier"}) EXPECT_NE(fonts.find(base), std::string::npos) << base;
+  for (const char* base : {"Helvetica", "Times-Roman", "Courier"})
+    EXPECT_NE(fonts.find(base), std::string::npos) << base;
   EXPECT_EQ(run_command({"pdftotext", out.file, "-"}).output.find("lost"), std::string::npos);
 }
 
@@ -212,10 +215,10 @@ TEST(QVRptPDF, ImageTypesComeFromTheExtensionAfterTheLastDot) {
   struct Case {
     const char* name;
     const char* type;
-  } cases[] = {{"logo.png", "png"},   {"LOGO.PNG", "png"},     {"./logo.png", "png"}, {"../img/x.png", "png"},
-               {"a.jpeg", "jpeg"},    {"a.JPG", "jpeg"},       {"a.jpe", "jpeg"},     {"a.tif", "tiff"},
-               {"a.tiff", "tiff"},    {"a.gif", "gif"},        {"a.bmp", ""},         {"a.p", ""},
-               {"png", "png"},        {"dir.v2/picture", ""}};
+  } cases[] = {{"logo.png", "png"}, {"LOGO.PNG", "png"},   {"./logo.png", "png"}, {"../img/x.png", "png"},
+               {"a.jpeg", "jpeg"},  {"a.JPG", "jpeg"},     {"a.jpe", "jpeg"},     {"a.tif", "tiff"},
+               {"a.tiff", "tiff"},  {"a.gif", "gif"},      {"a.bmp", ""},         {"a.p", ""},
+               {"png", "png"},      {"dir.v2/picture", ""}};
   for (const Case& c : cases) EXPECT_EQ(QVRptPDF::PDFLibTypefromExt(c.name), c.type) << c.name;
 }
 
@@ -226,16 +229,15 @@ TEST(QVRptPDF, PngJpegTiffAndGifAreDrawnAndBmpIsNot) {
   for (const char* name : {"a.png", "a.jpg", "a.tif", "a.bmp"})
     ASSERT_TRUE(picture.save(QString::fromStdString((dir / name).string()))) << name;
   // A GIF of 2 by 1 pixels (Qt reads GIF but does not write it).
-  const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x02, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0x00,
-                               0x00, 0xff, 0xff, 0xff, 0xff, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00,
-                               0x00, 0x02, 0x02, 0x44, 0x0a, 0x00, 0x3b};
+  const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x02, 0x00, 0x01, 0x00, 0x80, 0x00,
+                               0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff, 0x2c, 0x00, 0x00, 0x00, 0x00,
+                               0x02, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x0a, 0x00, 0x3b};
   dir.write("a.gif", std::string(reinterpret_cast<const char*>(gif), sizeof gif));
   Output out(dir, 1440, 9);
   out.pdf.QvStartPg(out.hdc, 0);
   int top = 1440;
   for (const char* name : {"a.png", "a.jpg", "a.tif", "a.gif", "a.bmp", "missing.png", ""}) {
-    EXPECT_EQ(out.pdf.QvDwBMap(out.hdc, name[0] ? (dir / name).string() : "", 1440, top, 4320, top + 720), 1)
-        << name;
+    EXPECT_EQ(out.pdf.QvDwBMap(out.hdc, name[0] ? (dir / name).string() : "", 1440, top, 4320, top + 720), 1) << name;
     top += 1440;
   }
   out.end();
