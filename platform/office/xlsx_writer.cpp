@@ -1,5 +1,6 @@
 #include "platform/office/xlsx_writer.h"
 
+#include <locale.h>
 #include <xlsxwriter.h>
 
 #include <filesystem>
@@ -57,9 +58,29 @@ lxw_error write_cell(lxw_worksheet* ws, int row, int column, const Cell& cell, l
   return LXW_NO_ERROR;
 }
 
+// The C library's number format of this thread is C's while it lives: libxlsxwriter writes
+// numbers with printf, which would take the user's decimal comma ("1234,5") that no
+// spreadsheet program reads.
+class CNumbers {
+ public:
+  CNumbers() : c_(newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0))), before_(c_ ? uselocale(c_) : nullptr) {}
+  ~CNumbers() {
+    if (!c_) return;
+    uselocale(before_);
+    freelocale(c_);
+  }
+  CNumbers(const CNumbers&) = delete;
+  CNumbers& operator=(const CNumbers&) = delete;
+
+ private:
+  locale_t c_;
+  locale_t before_;
+};
+
 }  // namespace
 
 bool write_new_xlsx(const Workbook& wb, const std::string& path, std::string& error) {
+  const CNumbers c_numbers;
   TempBeside temp(path);
   if (!temp.ok(error)) return false;
   lxw_workbook* book = workbook_new(temp.path().c_str());
