@@ -1,16 +1,16 @@
 // The e-ticket example: its ticket file, and a whole run checked by xmlsec1 and zbarimg.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "examples/cfe/tickets.h"
 #include "fiscal/xcrypto/tokens.h"
 #include "tests/support/command.h"
+#include "tests/support/fake_service.h"
 
 namespace {
 
@@ -90,34 +90,15 @@ class FakeAuthority {
                      "-CAcreateserial", "-days", "2", "-copy_extensions", "copy", "-out", d + "/s.pem"})
             .status,
         0);
-    int out[2];
-    EXPECT_EQ(pipe(out), 0);
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      execl("/usr/bin/python3", "python3", CFE_FAKE_AUTHORITY, folder_.c_str(), (d + "/s.pem").c_str(),
-            (d + "/s.key").c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    std::string line;
-    char c;
-    while (line.find('\n') == std::string::npos && read(out[0], &c, 1) == 1) line += c;
-    close(out[0]);
-    port_ = std::atoi(line.c_str());
+    service_ = std::make_unique<testing_support::FakeService>(CFE_FAKE_AUTHORITY, folder_.string(), d + "/s.pem",
+                                                              d + "/s.key");
   }
-  ~FakeAuthority() {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  int port() const { return port_; }
+  int port() const { return service_->port(); }
   void answer(const std::string& body) const { std::ofstream(folder_ / "answer", std::ios::binary) << body; }
 
  private:
   fs::path folder_;
-  pid_t pid_ = -1;
-  int port_ = 0;
+  std::unique_ptr<testing_support::FakeService> service_;
 };
 
 TEST(CfeExample, SendsTheEnvelopeAndPrintsItsAcknowledgement) {

@@ -4,14 +4,11 @@
 #include "fiscal/xcrypto/webservice.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -23,6 +20,7 @@
 #include "startup/ground/messages.h"
 #include "tests/fiscal/xcrypto/certificate_times.h"
 #include "tests/fiscal/xcrypto/pki_material.h"
+#include "tests/support/fake_service.h"
 #include "tests/support/work_dir.h"
 
 using testing_support::material;
@@ -56,36 +54,11 @@ std::string server_certificate(const std::string& host, bool trusted) {
 // The fake service, running while the object lives.
 class FakeAuthority {
  public:
-  explicit FakeAuthority(const std::filesystem::path& folder, const std::string& certificate) : folder_(folder) {
-    int out[2];
-    EXPECT_EQ(pipe(out), 0);
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      execl("/usr/bin/python3", "python3", QV_FAKE_AUTHORITY, folder.c_str(), (certificate + ".pem").c_str(),
-            (certificate + ".key").c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    std::string line;
-    char c;
-    while (line.find('\n') == std::string::npos) {
-      const ssize_t n = read(out[0], &c, 1);
-      if (n == 1)
-        line += c;
-      else if (n == 0 || errno != EINTR)
-        break;
-    }
-    close(out[0]);
-    port_ = std::atoi(line.c_str());
-    EXPECT_GT(port_, 0) << "the fake service did not start";
+  explicit FakeAuthority(const std::filesystem::path& folder, const std::string& certificate)
+      : folder_(folder), service_(QV_FAKE_AUTHORITY, folder.string(), certificate + ".pem", certificate + ".key") {
+    EXPECT_GT(port(), 0) << "the fake service did not start";
   }
-  ~FakeAuthority() {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  int port() const { return port_; }
+  int port() const { return service_.port(); }
   void mode(const std::string& m) const { std::ofstream(folder_ / "mode") << m; }
   std::vector<QJsonObject> requests() const {
     std::vector<QJsonObject> list;
@@ -100,8 +73,7 @@ class FakeAuthority {
 
  private:
   std::filesystem::path folder_;
-  pid_t pid_ = -1;
-  int port_ = 0;
+  testing_support::FakeService service_;
 };
 
 struct Lines : messages::LineSink {
