@@ -21,8 +21,13 @@ Form* g_active = nullptr;
 
 }  // namespace
 
+// A window of its own that the window system keeps above the window that owns it (the main
+// window, whose menu bar serves the form), with the buttons of an ordinary window.
 Form::Form(QWidget* parent)
-    : QWidget(parent != nullptr ? parent : &desktop::main_window(), Qt::Window), Container(this) {
+    : QWidget(parent != nullptr ? parent : &desktop::main_window(),
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                  Qt::WindowCloseButtonHint),
+      Container(this) {
   registry().push_back(this);
   properties_.declare(
       "Name", [this] { return Variant(name_); }, [this](const Variant& v) { SetName(to_text(v)); });

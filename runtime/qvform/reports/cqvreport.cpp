@@ -1,6 +1,8 @@
 #include "runtime/qvform/reports/cqvreport.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <algorithm>
@@ -183,6 +185,16 @@ CQVReport::CQVReport(bool confirm_mode) : confirm_off_(confirm_mode) {
   qv_cancel->SetName("qv_cancel");
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   QObject::connect(escape, &QShortcut::activated, [this] { qv_cancel->click(); });
+  // Enter presses the focused button, and Ok from anywhere else once the input it leaves
+  // has let the focus go (so the ask's variable holds what was typed).
+  for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* enter = new QShortcut(QKeySequence(key), this);
+    QObject::connect(enter, &QShortcut::activated, [this] {
+      if (auto* button = dynamic_cast<QPushButton*>(QApplication::focusWidget()); button && isAncestorOf(button))
+        return button->click();
+      if (move_focus(qv_ok)) qv_ok->click();
+    });
+  }
 }
 
 bool CQVReport::Run() {

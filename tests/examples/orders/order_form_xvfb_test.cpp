@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "examples/orders/order_form.h"
+#include "platform/desktop/main_window.h"
 
 namespace {
 
@@ -75,6 +76,35 @@ TEST_F(OrdersOnX, AClickOnALaterFieldWhileAnEarlierIsInvalidLeavesTheFocusOnIt) 
   click(form->txtQuantity);
   EXPECT_EQ(QApplication::focusWidget(), form->txtQuantity)
       << "once the fields before it are valid the click goes through";
+}
+
+TEST_F(OrdersOnX, AClickInTheMainWindowLeavesTheFormAbove) {
+  desktop::main_window().setGeometry(0, 0, 900, 700);
+  desktop::main_window().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&desktop::main_window()));
+  // As the program does it: the main window is on the screen before its forms.
+  form->hide();
+  form->Show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
+  struct Catch : QObject {
+    QWidget* hit = nullptr;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::MouseButtonPress && o->isWidgetType()) hit = static_cast<QWidget*>(o)->window();
+      return false;
+    }
+  } catcher;
+  qApp->installEventFilter(&catcher);
+  const QPoint empty = desktop::main_window().geometry().bottomRight() - QPoint(40, 60);
+  xdotool({"mousemove", QString::number(empty.x()), QString::number(empty.y())});
+  xdotool({"click", "1"});
+  EXPECT_EQ(catcher.hit, &desktop::main_window());
+  QTest::qWait(300);
+  catcher.hit = nullptr;
+  click(form->lblDate);
+  qApp->removeEventFilter(&catcher);
+  EXPECT_EQ(catcher.hit, form) << "the main window covers the form";
+  desktop::main_window().hide();
 }
 
 }  // namespace

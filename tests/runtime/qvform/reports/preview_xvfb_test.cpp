@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -94,6 +95,23 @@ TEST(ReportDialogOnScreen, ItOpensInFrontWithTheFocusOnTheFirstAsk) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   });
   EXPECT_FALSE(report->Run());
+}
+
+TEST(ReportDialogOnScreen, EnterInAnAskConfirmsWithWhatWasTyped) {
+  names::Scope scope;
+  scope.declare("desde", std::string("          "));
+  scope.declare("hasta", std::string("31/12/2026"));
+  scope.declare("pagados", std::string("N"));
+  auto* report = forms::create<OrderReport>();
+  QTimer::singleShot(0, [report] {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(report, 5000));
+    auto* box = dynamic_cast<QLineEdit*>(report->member("qv_tb1"));
+    box->setCursorPosition(0);
+    QTest::keyClicks(box, "01122026");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  EXPECT_TRUE(report->Run());
+  EXPECT_EQ(names::to_text(names::variable_value("desde")), "01/12/2026");
 }
 
 }  // namespace
