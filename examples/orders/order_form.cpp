@@ -5,6 +5,7 @@
 
 #include "platform/desktop/dialogs.h"
 #include "platform/values/text.h"
+#include "platform/values/values.h"
 #include "runtime/qvform/qvtoolbar.h"
 
 namespace {
@@ -121,9 +122,9 @@ OrderForm::OrderForm() {
   }
 
   // The pads: one column each; row 1 the pad, rows 2 on its bars.
-  qv_mb_txt = MenuMatrix<std::string>(4, 2);
-  qv_mb_lvl = MenuMatrix<int>(4, 2);
-  qv_mb_act = MenuMatrix<std::string>(4, 2);
+  qv_mb_txt = MenuMatrix<std::string>(5, 2);
+  qv_mb_lvl = MenuMatrix<int>(5, 2);
+  qv_mb_act = MenuMatrix<std::string>(5, 2);
   qv_mb_txt(1, 1) = "Order";
   qv_mb_txt(2, 1) = "Next";
   qv_mb_act(2, 1) = "thisform.DoNext()";
@@ -131,9 +132,12 @@ OrderForm::OrderForm() {
   qv_mb_txt(3, 1) = "Save";
   qv_mb_act(3, 1) = "thisform.cmdSave.Click()";
   qv_mb_lvl(3, 1) = 2;
-  qv_mb_txt(4, 1) = "Close";
-  qv_mb_act(4, 1) = "thisform.ReleaseAll()";
+  qv_mb_txt(4, 1) = "Print...";
+  qv_mb_act(4, 1) = "thisform.PrintOrder()";
   qv_mb_lvl(4, 1) = -1;
+  qv_mb_txt(5, 1) = "Close";
+  qv_mb_act(5, 1) = "thisform.ReleaseAll()";
+  qv_mb_lvl(5, 1) = -1;
   qv_mb_txt(1, 2) = "Mode";
   qv_mb_txt(2, 2) = "Insert";
   qv_mb_act(2, 2) = "thisform.SetMode('FOR', '')";
@@ -141,6 +145,10 @@ OrderForm::OrderForm() {
   qv_mb_txt(3, 2) = "Update";
   qv_mb_act(3, 2) = "thisform.SetMode('', '')";
   qv_mb_lvl(3, 2) = -1;
+  methods().declare("PrintOrder", [this](const std::vector<forms::Variant>&) {
+    PrintOrder();
+    return forms::Variant{};
+  });
   methods().declare("OnDbError", [this](const std::vector<forms::Variant>&) {
     OnDbError();
     return forms::Variant{};
@@ -159,6 +167,22 @@ void OrderForm::Init() {
 void OrderForm::Destroy() {
   tmrClock->SetTimer(0);
   QVForm::Destroy();
+}
+
+OrderDocument OrderForm::document() const {
+  OrderDocument order;
+  order.number = values::alltrim(txtReference->text().toStdString());
+  order.customer = values::alltrim(txtCustomer->text().toStdString());
+  order.date = values::alltrim(txtDate->text().toStdString());
+  const std::string item = values::alltrim(txtItem->text().toStdString());
+  if (!item.empty())
+    order.lines.push_back({.item = item, .quantity = values::leading_number(txtQuantity->text().toStdString())});
+  return order;
+}
+
+void OrderForm::PrintOrder() {
+  actions.push_back("PrintOrder");
+  print_order(document());
 }
 
 void OrderForm::DoNext() { actions.push_back("DoNext"); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "examples/orders/order_field.h"
+#include "examples/orders/order_report.h"
 #include "runtime/qvform/controls/cqvcommandbutton.h"
 #include "runtime/qvform/controls/cqvlabel.h"
 #include "runtime/qvform/controls/cqvtimer.h"
@@ -45,6 +46,10 @@ class OrderForm : public QVForm {
   void DoPrompt() override;
   bool AfterAllLevels(int level) override;
   int nextinstructure(int level) override;
+  // The order as it stands on the form, for printing.
+  OrderDocument document() const;
+  // Asks where the order goes and prints it there.
+  void PrintOrder();
   // The form's error event, named to ErrorHandler.
   void OnDbError();
 };

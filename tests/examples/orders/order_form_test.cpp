@@ -42,7 +42,8 @@ TEST_F(Orders, ThePadsAreBuiltOnTheSystemMenuBarAndChosenThere) {
   EXPECT_EQ(desktop::pad_at(3), "QVPad10011002");
   EXPECT_EQ(desktop::menu_pads()[1].popup, "QVpopup10011001");
   EXPECT_EQ(desktop::menu_pads()[1].prompt, "Order");
-  ASSERT_EQ(desktop::menu_pads()[1].bars.size(), 3u);
+  ASSERT_EQ(desktop::menu_pads()[1].bars.size(), 4u);
+  EXPECT_EQ(desktop::menu_pads()[1].bars[2].prompt, "Print...");
   EXPECT_EQ(desktop::menu_pads()[2].bars[0].prompt, "Insert");
 
   EXPECT_TRUE(desktop::choose_bar("QVPad10011001", 1));
