@@ -60,7 +60,7 @@ std::string read_whole(const fs::path& path) {
 
 TagIndex& put_tag(State& s, const TagDef& def) {
   auto tag = std::make_unique<TagIndex>(def, s.header.fields);
-  for (std::uint32_t r = 1; r <= s.count(); ++r) tag->put(r, tag->maker().key(s.read_record(r)));
+  s.key_records(*tag);
   s.index_dirty = true;
   for (auto& t : s.tags) {
     if (!values::iequals(t->def().name, def.name)) continue;
@@ -107,11 +107,11 @@ void load_index(State& s, const OpenOptions& o) {
         if (recno == 0 || recno > s.count())
           trusted = false;
         else
-          tag->put(recno, std::move(key));
+          tag->put(recno, std::move(key), true);  // the marks are read when rows are first asked for
       }
       if (!trusted || tag->size() != s.count()) {
         tag->clear();
-        for (std::uint32_t r = 1; r <= s.count(); ++r) tag->put(r, tag->maker().key(s.read_record(r)));
+        s.key_records(*tag);
         s.index_dirty = true;
       }
       s.tags.push_back(std::move(tag));
@@ -188,6 +188,7 @@ void set_mark(State& s, char mark) {
   s.write(s.header.record_offset(s.recno), std::string(1, mark));
   s.write_header();
   note_mark(s, s.recno, mark);
+  s.note_live(s.recno, mark != dbf::kDeleted);
   s.record[0] = mark;
 }
 
@@ -278,6 +279,8 @@ std::unique_ptr<Table> Table::create(const std::string& path, const std::vector<
   s->register_open();
   s->structural = true;
   s->index_path = io::with_extension(target, ".cdx");
+  s->rows.clear();
+  s->rows_known = true;
   load_fields(*s);
   s->synced = s->stamp_now();
   std::unique_ptr<Table> table(new Table(std::move(s)));
@@ -471,7 +474,7 @@ void Table::replace(const Values& vals) {
   for (auto& tag : s.tags) {
     bool uses = false;
     for (std::size_t i = 0; i < changed.size(); ++i) uses = uses || (changed[i] && tag->maker().uses(i));
-    if (uses) tag->put(s.recno, tag->maker().key(record));
+    if (uses) tag->put(s.recno, tag->maker().key(record), record[0] != dbf::kDeleted);
   }
   s.record = std::move(record);
 }

@@ -90,6 +90,17 @@ class Table {
   // Goes to record recno, deleted or not; a number that is no record is error 5.
   void go_to(std::uint32_t recno);
 
+  // Rows: the live records in the current order (a tag ascending or descending, or record
+  // order), numbered from 0. Records marked deleted are never rows, whatever hide_deleted()
+  // says. Each answer takes logarithmic time, after a first one that reads every record's
+  // mark (a table this program created and filled has them already).
+  // Live records in all.
+  std::size_t live_count() const;
+  // The record number at row; 0 past the last row.
+  std::uint32_t record_at(std::size_t row) const;
+  // The row of record recno; nullopt for a deleted record or a number that is no record.
+  std::optional<std::size_t> row_of(std::uint32_t recno) const;
+
   // The current record's values; at the end of the table, the empty values. An unknown
   // field is error 12; an accessor of another kind than the field's error 9.
   Value value(std::string_view field) const;

@@ -118,7 +118,7 @@ void Table::write_buffer(bool force) {
     for (auto& [recno, change] : s.changes) {
       change.changed[0] = s.read_record(recno)[0];
       s.write(s.header.record_offset(recno), change.changed);
-      for (auto& tag : s.tags) tag->put(recno, tag->maker().key(change.changed));
+      for (auto& tag : s.tags) tag->put(recno, tag->maker().key(change.changed), change.changed[0] != dbf::kDeleted);
     }
     s.write_header();
   } catch (...) {

@@ -134,8 +134,9 @@ void Table::State::write_header() {
 void Table::State::rebuild_tags() {
   for (auto& tag : tags) {
     tag->clear();
-    for (std::uint32_t r = 1; r <= count(); ++r) tag->put(r, tag->maker().key(read_record(r)));
+    key_records(*tag);
   }
+  rows_known = false;
   if (!tags.empty()) index_dirty = true;
 }
 
@@ -151,7 +152,9 @@ void Table::State::append_records(const std::vector<std::string>& records) {
   write_header();
   for (auto& tag : tags)
     for (std::size_t i = 0; i < records.size(); ++i)
-      tag->put(first + static_cast<std::uint32_t>(i), tag->maker().key(records[i]));
+      tag->put(first + static_cast<std::uint32_t>(i), tag->maker().key(records[i]), records[i][0] != dbf::kDeleted);
+  if (rows_known)
+    for (const auto& r : records) rows.push_back(r[0] != dbf::kDeleted);
   recno = count();
   at_eof = at_bof = false;
   record = records.back();

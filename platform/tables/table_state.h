@@ -13,6 +13,7 @@
 #include "platform/tables/dbf_format.h"
 #include "platform/tables/file_io.h"
 #include "platform/tables/index_file.h"
+#include "platform/tables/live_rows.h"
 #include "platform/tables/memo_file.h"
 #include "platform/tables/table.h"
 #include "platform/tables/tag_index.h"
@@ -50,6 +51,10 @@ struct Table::State {
   bool index_dirty = false;
   TagIndex* order = nullptr;
   bool descending = false;
+  // The live records in record order (table_rows.cpp), once rows_known; the tags' marks of
+  // live records are right once it is, and kept so by every write.
+  LiveRows rows;
+  bool rows_known = false;
   std::uint32_t recno = 1;
   bool at_eof = true;
   bool at_bof = true;
@@ -84,7 +89,14 @@ struct Table::State {
   // Writes the header's first bytes with the count and a new change counter.
   void write_header();
   void write(std::uint64_t offset, std::string_view bytes);
+  // Gives the tag the key and the mark of every record.
+  void key_records(TagIndex& tag);
+  // Rebuilds every tag from the records; the live rows are read again when next asked for.
   void rebuild_tags();
+  // Reads every record's deletion mark into rows and the tags, unless rows_known.
+  void know_rows();
+  // Record recno was marked live or deleted.
+  void note_live(std::uint32_t recno, bool live);
   // Appends records (in the table's layout) in one write and keys them; the last one becomes
   // current. On a failed write the table keeps the records it had.
   void append_records(const std::vector<std::string>& records);

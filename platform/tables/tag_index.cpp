@@ -1,5 +1,6 @@
 #include "platform/tables/tag_index.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -103,49 +104,16 @@ bool KeyMaker::uses(std::size_t field) const {
 TagIndex::TagIndex(TagDef def, const std::vector<dbf::Descriptor>& fields)
     : def_(std::move(def)), maker_(def_, fields) {}
 
-void TagIndex::clear() {
-  entries_.clear();
-  where_.clear();
-}
-
-void TagIndex::put(std::uint32_t recno, std::string key) {
-  if (where_.size() < recno) where_.resize(recno, entries_.end());
-  auto& at = where_[recno - 1];
-  if (at != entries_.end()) {
-    if (at->key == key) return;
-    entries_.erase(at);
-  }
-  at = entries_.insert(entries_.end(), Entry{std::move(key), recno});
-}
-
-std::uint32_t TagIndex::first() const { return entries_.empty() ? 0 : entries_.begin()->recno; }
-
-std::uint32_t TagIndex::last() const { return entries_.empty() ? 0 : entries_.rbegin()->recno; }
-
-std::uint32_t TagIndex::next(std::uint32_t recno) const {
-  if (recno == 0 || recno > where_.size() || where_[recno - 1] == entries_.end()) return 0;
-  auto it = std::next(where_[recno - 1]);
-  return it == entries_.end() ? 0 : it->recno;
-}
-
-std::uint32_t TagIndex::previous(std::uint32_t recno) const {
-  if (recno == 0 || recno > where_.size() || where_[recno - 1] == entries_.end()) return 0;
-  auto it = where_[recno - 1];
-  return it == entries_.begin() ? 0 : std::prev(it)->recno;
-}
-
 std::uint32_t TagIndex::seek(std::string_view prefix, bool descending) const {
-  const auto starts = [&](const Entry& e) { return e.key.compare(0, prefix.size(), prefix) == 0; };
+  std::uint32_t r = 0;
   if (!descending) {
-    const auto it = entries_.lower_bound(Entry{std::string(prefix), 0});
-    return it != entries_.end() && starts(*it) ? it->recno : 0;
+    r = keys_.lower_bound(prefix);
+  } else {
+    std::string high(prefix);
+    high.resize(std::max(maker_.length(), prefix.size()), '\xFF');
+    r = keys_.last_not_above(high);
   }
-  std::string high(prefix);
-  high.resize(std::max(maker_.length(), prefix.size()), '\xFF');
-  auto it = entries_.upper_bound(Entry{high, 0xFFFFFFFFu});
-  if (it == entries_.begin()) return 0;
-  --it;
-  return starts(*it) ? it->recno : 0;
+  return r != 0 && keys_.key(r).compare(0, prefix.size(), prefix) == 0 ? r : 0;
 }
 
 }  // namespace tables

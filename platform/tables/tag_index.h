@@ -1,14 +1,14 @@
 // One tag in memory: the keys of every record in key order, kept up to date as records
-// change, and walked, sought and saved by the table.
+// change, and walked, sought, ranked and saved by the table.
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/tables/dbf_format.h"
+#include "platform/tables/ranked_keys.h"
 #include "platform/tables/tag.h"
 
 namespace tables {
@@ -42,37 +42,37 @@ class TagIndex {
   const TagDef& def() const { return def_; }
   const KeyMaker& maker() const { return maker_; }
 
-  void clear();
-  // Gives record recno (from 1) its key, replacing the key it had.
-  void put(std::uint32_t recno, std::string key);
-  std::size_t size() const { return entries_.size(); }
+  void clear() { keys_.clear(); }
+  // Gives record recno (from 1) its key and whether it is live, replacing what it had.
+  void put(std::uint32_t recno, std::string key, bool live) { keys_.put(recno, std::move(key), live); }
+  // Marks a keyed record live or deleted.
+  void set_live(std::uint32_t recno, bool live) { keys_.set_live(recno, live); }
+  std::size_t size() const { return keys_.size(); }
 
   // Record numbers in key order; 0 when there is none.
-  std::uint32_t first() const;
-  std::uint32_t last() const;
-  std::uint32_t next(std::uint32_t recno) const;
-  std::uint32_t previous(std::uint32_t recno) const;
+  std::uint32_t first() const { return keys_.first(); }
+  std::uint32_t last() const { return keys_.last(); }
+  std::uint32_t next(std::uint32_t recno) const { return keys_.next(recno); }
+  std::uint32_t previous(std::uint32_t recno) const { return keys_.previous(recno); }
   // The first record (the last one, when descending) whose key begins with prefix; 0 for none.
   std::uint32_t seek(std::string_view prefix, bool descending) const;
+
+  // Live records, the live ones before a keyed record in key order, and the live record at
+  // a rank (from 0; 0 past the last one), each in logarithmic time.
+  std::size_t live_count() const { return keys_.live_count(); }
+  std::size_t live_before(std::uint32_t recno) const { return keys_.live_before(recno); }
+  std::uint32_t live_at(std::size_t rank) const { return keys_.live_at(rank); }
 
   // Calls f(recno, key) for every record in key order.
   template <class F>
   void for_each(F&& f) const {
-    for (const auto& e : entries_) f(e.recno, e.key);
+    for (std::uint32_t r = keys_.first(); r != 0; r = keys_.next(r)) f(r, keys_.key(r));
   }
 
  private:
-  struct Entry {
-    std::string key;
-    std::uint32_t recno;
-    bool operator<(const Entry& o) const { return key != o.key ? key < o.key : recno < o.recno; }
-  };
-  using Set = std::set<Entry>;
-
   TagDef def_;
   KeyMaker maker_;
-  Set entries_;
-  std::vector<Set::iterator> where_;  // by recno - 1; end() for a record not yet keyed
+  RankedKeys keys_;
 };
 
 }  // namespace tables
