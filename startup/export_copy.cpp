@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -167,29 +166,52 @@ std::string copy_name(const std::string& file, const char* ending) {
   return fs::path(file).stem().string() + ending;
 }
 
-// Writes the report afresh, one line per pattern that matched.
+// Writes the report afresh, one line per pattern that matched. The report is written aside
+// under a fresh name and renamed into place when it is complete, so that whatever stands at
+// its name (a symbolic link too) is replaced and never written through.
 class Report {
  public:
-  Report() : out_(kReport, std::ios::binary | std::ios::trunc) { check(); }
-  void line(const std::string& text) {
-    out_ << text << '\n';
-    out_.flush();
-    check();
+  Report() : aside_(std::string(".") + kReport + ".XXXXXX") {
+    fd_ = ::mkostemp(aside_.data(), O_CLOEXEC);
+    if (fd_ < 0) fail(errno);
   }
-  // Says, in a message box, when the report could not be written.
+  ~Report() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!placed_) ::unlink(aside_.c_str());
+  }
+  Report(const Report&) = delete;
+  Report& operator=(const Report&) = delete;
+
+  void line(const std::string& text) {
+    const std::string bytes = text + '\n';
+    for (std::size_t done = 0; fd_ >= 0 && !failed_ && done < bytes.size();) {
+      const ssize_t w = ::write(fd_, bytes.data() + done, bytes.size() - done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) fail(errno);
+      else done += static_cast<std::size_t>(w);
+    }
+  }
+  // Puts the report in place; says, in a message box, when it could not be written.
   void close() {
-    out_.close();
-    check();
+    if (fd_ >= 0 && ::fchmod(fd_, 0644) != 0) fail(errno);
+    if (fd_ >= 0 && ::close(fd_) != 0) fail(errno);
+    fd_ = -1;
+    if (!failed_) {
+      if (::rename(aside_.c_str(), kReport) == 0) placed_ = true;
+      else fail(errno);
+    }
     if (failed_) qv_errmw(export_text(shared().qv_msgl, ExportText::report_unwritable) + why_);
   }
 
  private:
-  void check() {
-    if (out_ || failed_) return;
+  void fail(int err) {
+    if (failed_) return;
     failed_ = true;
-    why_ = std::strerror(errno);
+    why_ = std::strerror(err);
   }
-  std::ofstream out_;
+  std::string aside_;
+  int fd_ = -1;
+  bool placed_ = false;
   bool failed_ = false;
   std::string why_;
 };

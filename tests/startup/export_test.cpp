@@ -522,3 +522,20 @@ TEST_F(Export, ALinkInTheTargetIsReplacedAndTheFileItNamesKept) {
       EXPECT_EQ(entry.path().filename(), "CREATE.QSD") << entry.path();
   }
 }
+
+TEST_F(Export, ALinkAtTheReportsNameIsReplacedAndTheFileItNamesKept) {
+  // The report was once written through whatever stood at its name in the working directory.
+  const fs::path elsewhere = outside_ / "elsewhere.txt";
+  std::ofstream(elsewhere) << "a file outside";
+  fs::create_symlink(elsewhere, work_ / "expt.err");
+  const fs::path target = outside_ / "target";
+  fs::create_directory(target);
+  EXPECT_EQ(export_copy(false, false, target.string()).copied, 2);  // by "*.qsd" and by "CREATE.qsd"
+  EXPECT_EQ(read_file(elsewhere), "a file outside");
+  EXPECT_FALSE(fs::is_symlink(work_ / "expt.err"));
+  ASSERT_EQ(report().size(), 2u);
+  EXPECT_TRUE(values::istarts_with(report()[1], "CREATE.qsd: copied CREATE.QSD")) << report()[1];
+  for (const auto& entry : fs::directory_iterator(work_.path()))  // nothing left aside
+    EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+  EXPECT_TRUE(boxes().empty());
+}
