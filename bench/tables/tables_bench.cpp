@@ -1,8 +1,9 @@
-// Appends 100,000 rows to a local table with one index tag and walks them in the tag's
-// order, then does the same with SQLite in this process (one transaction, an index on the
-// same column, a query ordered by it), and prints the times and their ratio.
+// Appends rows to a local table with one index tag and walks them in the tag's order, then
+// does the same with SQLite in this process (one transaction, an index on the same column,
+// a query ordered by it), and prints the times and their ratio; at 100,000 and 1,000,000
+// rows unless the row counts are given.
 //
-//   build/bench/tables/tables_bench [rows]
+//   build/bench/tables/tables_bench [rows...]
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/tables/table.h"
 #include "platform/values/text.h"
@@ -94,23 +96,32 @@ Result run_sqlite(const std::filesystem::path& dir, std::uint32_t rows) {
   return r;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::uint32_t rows = argc > 1 ? static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 100000;
+// Runs both at one size; false when they read different rows.
+bool compare(std::uint32_t rows) {
   std::string pattern = (std::filesystem::temp_directory_path() / "qvbench-XXXXXX").string();
   const std::filesystem::path dir = mkdtemp(pattern.data());
   const Result ours = run_tables(dir, rows);
   const Result base = run_sqlite(dir, rows);
   std::filesystem::remove_all(dir);
   if (ours.checksum != base.checksum) {
-    std::fprintf(stderr, "the two walks read different rows\n");
-    return 1;
+    std::fprintf(stderr, "%u rows: the two walks read different rows\n", rows);
+    return false;
   }
   std::printf("%u rows: append, then walk in the tag's order\n", rows);
   std::printf("  tables: append %.3f s, walk %.3f s, total %.3f s\n", ours.append, ours.walk, ours.append + ours.walk);
   std::printf("  sqlite: append %.3f s, walk %.3f s, total %.3f s\n", base.append, base.walk, base.append + base.walk);
   std::printf("ratio (tables / sqlite): append %.2f, walk %.2f, total %.2f\n", ours.append / base.append,
               ours.walk / base.walk, (ours.append + ours.walk) / (base.append + base.walk));
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::uint32_t> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(static_cast<std::uint32_t>(std::strtoul(argv[i], nullptr, 10)));
+  if (sizes.empty()) sizes = {100000, 1000000};
+  for (const std::uint32_t rows : sizes)
+    if (!compare(rows)) return 1;
   return 0;
 }

@@ -19,24 +19,56 @@ std::map<io::FileId, int>& opens() {
 
 }  // namespace
 
+void PageCache::clear() {
+  slots_.clear();
+  where_.clear();
+  hand_ = 0;
+}
+
+std::size_t PageCache::free_slot() {
+  if (slots_.size() < kMaxPages) {
+    slots_.emplace_back();
+    return slots_.size() - 1;
+  }
+  for (;;) {
+    Slot& slot = slots_[hand_];
+    const std::size_t here = hand_;
+    hand_ = (hand_ + 1) % slots_.size();
+    if (!slot.kept) return here;
+    if (!slot.used) {
+      where_.erase(slot.page);
+      slot.kept = false;
+      return here;
+    }
+    slot.used = false;
+  }
+}
+
 void PageCache::read(const io::File& file, std::uint64_t offset, char* out, std::size_t length) {
   while (length > 0) {
     const std::uint64_t page = offset / kPage;
-    auto it = pages_.find(page);
-    if (it == pages_.end()) {
-      if (pages_.size() >= kMaxPages) pages_.clear();
-      std::string bytes(kPage, '\0');
-      bytes.resize(file.read(page * kPage, bytes.data(), kPage));
-      it = pages_.emplace(page, std::move(bytes)).first;
+    Slot* slot = nullptr;
+    if (const auto it = where_.find(page); it != where_.end()) {
+      slot = &slots_[it->second];
+    } else {
+      const std::size_t index = free_slot();
+      slot = &slots_[index];
+      slot->bytes.resize(kPage);
+      slot->bytes.resize(file.read(page * kPage, slot->bytes.data(), kPage));
+      slot->page = page;
+      slot->kept = true;
+      where_.emplace(page, index);
     }
+    slot->used = true;
+    const std::string& bytes = slot->bytes;
     const std::uint64_t in_page = offset - page * kPage;
-    const std::size_t have = it->second.size() > in_page ? it->second.size() - in_page : 0;
+    const std::size_t have = bytes.size() > in_page ? bytes.size() - in_page : 0;
     const std::size_t n = std::min<std::size_t>(length, std::min<std::uint64_t>(have, kPage - in_page));
     if (n == 0) {  // past the end of the file
       std::memset(out, 0, length);
       return;
     }
-    std::memcpy(out, it->second.data() + in_page, n);
+    std::memcpy(out, bytes.data() + in_page, n);
     out += n;
     offset += n;
     length -= n;
@@ -46,17 +78,20 @@ void PageCache::read(const io::File& file, std::uint64_t offset, char* out, std:
 void PageCache::wrote(std::uint64_t offset, std::string_view bytes) {
   const std::uint64_t end = offset + bytes.size();
   for (std::uint64_t page = offset / kPage; page * kPage < end; ++page) {
-    auto it = pages_.find(page);
-    if (it == pages_.end()) continue;
+    const auto it = where_.find(page);
+    if (it == where_.end()) continue;
+    Slot& slot = slots_[it->second];
     const std::uint64_t start = page * kPage;
     const std::uint64_t from = std::max(offset, start);
     const std::uint64_t to = std::min(end, start + kPage);
-    if (from - start > it->second.size()) {  // a gap after what the page holds
-      pages_.erase(it);
+    if (from - start > slot.bytes.size()) {  // a gap after what the page holds
+      slot.kept = false;
+      slot.used = false;
+      where_.erase(it);
       continue;
     }
-    if (to - start > it->second.size()) it->second.resize(to - start);
-    std::memcpy(it->second.data() + (from - start), bytes.data() + (from - offset), to - from);
+    if (to - start > slot.bytes.size()) slot.bytes.resize(to - start);
+    std::memcpy(slot.bytes.data() + (from - start), bytes.data() + (from - offset), to - from);
   }
 }
 

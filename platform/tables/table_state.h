@@ -21,18 +21,29 @@
 namespace tables {
 
 // Pages of the table file read before, kept until a write changes them or another open
-// of the table changes the file.
+// of the table changes the file. When the cache is full, one page makes room for the next:
+// the first, in a circular sweep, that was not read since the sweep last passed it.
 class PageCache {
  public:
   void read(const io::File& file, std::uint64_t offset, char* out, std::size_t length);
   // Brings the kept pages in line with bytes just written at offset.
   void wrote(std::uint64_t offset, std::string_view bytes);
-  void clear() { pages_.clear(); }
+  void clear();
 
  private:
-  static constexpr std::uint64_t kPage = 16384;
-  static constexpr std::size_t kMaxPages = 4096;
-  std::unordered_map<std::uint64_t, std::string> pages_;
+  static constexpr std::uint64_t kPage = 4096;
+  static constexpr std::size_t kMaxPages = 16384;
+  struct Slot {
+    std::uint64_t page = 0;
+    std::string bytes;  // shorter than kPage at the end of the file
+    bool used = false;  // read since the sweep passed
+    bool kept = false;  // holds a page
+  };
+  // The slot that the page of a miss goes into.
+  std::size_t free_slot();
+  std::vector<Slot> slots_;
+  std::unordered_map<std::uint64_t, std::size_t> where_;  // page -> slot
+  std::size_t hand_ = 0;
 };
 
 struct Table::State {
