@@ -16,6 +16,7 @@
 #include "platform/values/text.h"
 #include "platform/values/values.h"
 #include "runtime/qvform/qvtoolbar.h"
+#include "startup/ground/errmw.h"
 #include "startup/ground/localized.h"
 #include "startup/ground/shared.h"
 #include "startup/main_menu.h"
@@ -144,21 +145,32 @@ void QVMainForm::Init(const std::string&, const std::string& menu_file) {
 }
 
 void QVMainForm::AddItem1(const std::string& parent_group, const std::string& alias, int level) {
-  tables::Table& menu = table(alias);
   const std::string parent = values::alltrim(parent_group);
-  const Adding adding(adding_, parent);
-  for (menu.go_top(); !menu.eof(); menu.skip(1)) {
-    if (menu.deleted()) continue;
-    const std::string group_field = menu.text("qv_gr_name");
-    const std::string group = values::alltrim(group_field);
-    if (level == 1 ? !group_field.starts_with("_MAIN") : group != parent) continue;
+  std::vector<std::size_t> walked;  // the rows of the parent group, in record order
+  if (level == 1) {
+    rows_.clear();
+    groups_.clear();
+    too_deep_ = false;
+    tables::Table& menu = table(alias);
+    for (menu.go_top(); !menu.eof(); menu.skip(1)) {
+      if (menu.deleted()) continue;
+      Row row{menu.text("qv_gr_name"), menu.text("qv_gr_mmbr"), menu.text("qv_gr_type"), menu.text("qv_title")};
+      groups_[values::alltrim(row.group_field)].push_back(rows_.size());
+      if (row.group_field.starts_with("_MAIN")) walked.push_back(rows_.size());
+      rows_.push_back(std::move(row));
+    }
+  } else if (const auto it = groups_.find(parent); it != groups_.end()) {
+    walked = it->second;
+  }
 
-    const std::string member_field = menu.text("qv_gr_mmbr");
-    const std::string member = values::alltrim(member_field);
-    const std::string type = menu.text("qv_gr_type");
-    const std::string text = menu_node_text(menu.text("qv_title"), type, shared().qv_msgl);
-    const auto [image, expanded] = menu_images(member_field);
-    const int submenu = type == "MN" ? -1 : 0;
+  const Adding adding(adding_, parent);
+  for (const std::size_t r : walked) {
+    const Row& row = rows_[r];
+    const std::string group = values::alltrim(row.group_field);
+    const std::string member = values::alltrim(row.member_field);
+    const std::string text = menu_node_text(row.title, row.type, shared().qv_msgl);
+    const auto [image, expanded] = menu_images(row.member_field);
+    const int submenu = row.type == "MN" ? -1 : 0;
     if (values::iequals(group, "_MAIN")) {
       qvtviewobject->settitle(text);
       first_level_ = member;
@@ -169,12 +181,17 @@ void QVMainForm::AddItem1(const std::string& parent_group, const std::string& al
 
     // A sub-menu that names a group whose nodes are being added already, further up,
     // shows without them, so that a menu that contains itself still ends.
-    if (std::find(adding_.begin(), adding_.end(), member) != adding_.end()) continue;
-    if (menu.any_of([&](const tables::Table& t) { return values::alltrim(t.text("qv_gr_name")) == member; })) {
-      const std::uint32_t row = menu.recno();
+    if (std::find(adding_.begin(), adding_.end(), member) != adding_.end() || !groups_.count(member)) continue;
+    if (level > kMaxMenuDepth)  // the root menu's options are walked at level 2
+      too_deep_ = true;
+    else
       AddItem1(member, alias, level + 1);
-      menu.go_to(row);
-    }
+  }
+
+  if (level == 1) {
+    rows_.clear();
+    groups_.clear();
+    if (too_deep_) qv_errmw(menu_too_deep_text(shared().qv_msgl));
   }
 }
 

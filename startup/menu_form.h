@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,7 +52,8 @@ class QVMainForm : public QWidget {
   void Resize();
   void Paint();
   // Adds the rows of the parent group as nodes (at level 1 the root rows, whose group
-  // begins with "_MAIN"), each followed by its sub-menu's nodes.
+  // begins with "_MAIN"), each followed by its sub-menu's nodes, down to kMaxMenuDepth
+  // levels; deeper sub-menus show without their options, and a box says so once.
   void AddItem1(const std::string& parent_group, const std::string& alias, int level);
   void ReleaseAll();
 
@@ -70,5 +72,13 @@ class QVMainForm : public QWidget {
   std::map<std::string, std::unique_ptr<tables::Table>> tables_;
   std::string first_level_;
   std::vector<std::string> adding_;  // the groups whose nodes AddItem1 is adding, outermost first
+  // The menu table's live rows in record order, read once when AddItem1 begins at level 1,
+  // and the rows of each group (trimmed) in that order.
+  struct Row {
+    std::string group_field, member_field, type, title;
+  };
+  std::vector<Row> rows_;
+  std::unordered_map<std::string, std::vector<std::size_t>> groups_;
+  bool too_deep_ = false;  // a sub-menu nested deeper than kMaxMenuDepth was left out
   bool released_ = false;
 };

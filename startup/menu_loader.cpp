@@ -10,9 +10,11 @@
 #include "platform/desktop/wait_message.h"
 #include "platform/tables/tables.h"
 #include "platform/values/text.h"
+#include "startup/ground/errmw.h"
 #include "startup/ground/localized.h"
 #include "startup/ground/shared.h"
 #include "startup/menu_table.h"
+#include "startup/menu_text.h"
 
 namespace fs = std::filesystem;
 
@@ -24,6 +26,7 @@ constexpr int kQuietFiles = 10;  // up to this many menu text files load without
 
 // The groups that QV_ldm is loading, outermost first.
 std::vector<std::string> g_loading;
+bool g_too_deep = false;  // a sub-menu nested deeper than kMaxMenuDepth was left out
 
 // Marks a group as being loaded for as long as it lives.
 class Loading {
@@ -123,8 +126,10 @@ class Rebuild {
       });
       if (!has_root) menu.append(menu_root_row(base_));
     });
+    g_too_deep = false;
     if (!g_failed) QV_ldm(root, 1);
     if (g_failed) return;
+    if (g_too_deep) qv_errmw(menu_too_deep_text(shared().qv_msgl));
     if (busy && desktop::window_exists(kBusyWindow)) desktop::release_window(kBusyWindow);
     made_busy_window_ = false;
     step([&] {
@@ -172,6 +177,10 @@ void qv_ldmnu(const std::string& base) {
 void QV_ldm(const std::string& group, int root) {
   const std::string name = values::alltrim(group);
   if (g_failed || being_loaded(name) || !plain_menu_name(name)) return;
+  if (g_loading.size() >= static_cast<std::size_t>(kMaxMenuDepth)) {
+    g_too_deep = true;
+    return;
+  }
   std::string text = menu_file(name, ".QFM");
   if (!desktop::file_exists(text)) {
     text = menu_file(name, ".QFO");
@@ -185,7 +194,10 @@ void QV_ldm(const std::string& group, int root) {
       for (; !menu.eof() && values::alltrim(menu.text("qv_gr_name")) == name; menu.skip(1))
         if (values::alltrim(menu.text("qv_user")) == "ALL" && !menu.deleted()) menu.mark_deleted();
   });
-  step([&] { tables::get(kAlias).append_from_text(text); });
+  step([&] {
+    check_menu_file(text);
+    tables::get(kAlias).append_from_text(text);
+  });
   if (g_failed) return;
 
   // The walk ends at the first row of another user, as the tag orders them.

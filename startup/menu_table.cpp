@@ -1,6 +1,7 @@
 #include "startup/menu_table.h"
 
 #include "platform/values/text.h"
+#include "startup/ground/localized.h"
 
 using tables::logical_field;
 using tables::number_field;
@@ -48,4 +49,12 @@ bool plain_menu_name(std::string_view name) {
   const std::string trimmed = values::alltrim(name);
   return !trimmed.empty() && trimmed != "." && trimmed != ".." && trimmed.find_first_of("/\\") == std::string::npos &&
          trimmed.find('\0') == std::string::npos;
+}
+
+std::string menu_too_deep_text(const std::string& language) {
+  return in_language({"El menú anida submenús a más de 100 niveles; los más profundos quedan sin opciones.",
+                      "O menu aninha submenus a mais de 100 níveis; os mais profundos ficam sem opções.",
+                      "Il menu annida sottomenu oltre 100 livelli; i più profondi restano senza opzioni.",
+                      "The menu nests sub-menus more than 100 levels deep; the deeper ones are left without options."},
+                     language);
 }

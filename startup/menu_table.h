@@ -24,3 +24,9 @@ std::string menu_file(std::string_view name, std::string_view extension);
 // True iff the name, without its blanks, can name a file of the working directory: not
 // empty, no directory part.
 bool plain_menu_name(std::string_view name);
+
+// How deep sub-menus may nest, the root menu counted as level 1; the loader and the menu
+// leave deeper sub-menus without their options and say so once.
+inline constexpr int kMaxMenuDepth = 100;
+// What they say, in the message language.
+std::string menu_too_deep_text(const std::string& language);

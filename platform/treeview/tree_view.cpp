@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/treeview/key_codes.h"
 #include "platform/treeview/node_images.h"
@@ -99,22 +100,18 @@ void TreeView::setfont(const std::string& name, int size) {
 void TreeView::load() {
   tree_->clear();
   items_.clear();
+  std::unordered_map<std::string, QTreeWidgetItem*> last_of_key;  // the item added last under each key
   for (std::size_t n = 0; n < nodes_.size(); ++n) {
     const Node& node = nodes_[n];
     QTreeWidgetItem* parent = nullptr;
-    if (!node.parent.empty()) {
-      for (std::size_t p = n; p-- > 0;) {
-        if (nodes_[p].key == node.parent) {
-          parent = items_[p];
-          break;
-        }
-      }
-    }
+    if (!node.parent.empty())
+      if (const auto it = last_of_key.find(node.parent); it != last_of_key.end()) parent = it->second;
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
     item->setText(0, QString::fromStdString(node.text));
     item->setData(0, kNodeRole, static_cast<int>(n));
     if (node.submenu) item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     items_.push_back(item);
+    last_of_key[node.key] = item;
   }
   tree_->collapseAll();
   for (QTreeWidgetItem* item : items_) show_image(item);

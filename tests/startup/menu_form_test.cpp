@@ -21,6 +21,7 @@
 #include "startup/error_handler.h"
 #include "startup/ground/shared.h"
 #include "startup/main_menu.h"
+#include "startup/menu_table.h"
 #include "startup/reorg_window.h"
 #include "tests/startup/menu_testing.h"
 #include "tests/support/work_dir.h"
@@ -175,6 +176,33 @@ TEST_F(MenuForm, AMenuThatContainsItselfShowsOnce) {
   Keys keys;
   for (const treeview::Node& node : form.qvtviewobject->nodes()) keys.push_back(node.parent + "/" + node.key);
   EXPECT_EQ(keys, (Keys{"/MSUB", "MSUB/MSUB", "MSUB/PONE"}));
+}
+
+TEST_F(MenuForm, SubMenusNestedTooDeepShowWithoutTheirOptionsAndABoxSaysSo) {
+  // 60,000 nested sub-menus once overflowed the stack while the nodes were added.
+  constexpr int kNested = 60000;
+  {
+    auto menu = tables::Table::create("MREODB.DBM", menu_fields());
+    menu->append(menu_root_row("MREODB"));
+    std::string group = "MREODB";
+    for (int i = 1; i <= kNested; ++i) {
+      const std::string member = "M" + std::to_string(i);
+      menu->append({{"qv_user", std::string("ALL")},
+                    {"qv_gr_name", group},
+                    {"qv_gr_mmbr", member},
+                    {"qv_gr_type", std::string("MN")},
+                    {"qv_title", member}});
+      group = member;
+    }
+    menu->close();
+  }
+  QVMainForm form("MREODB", "MREODB");
+  const std::vector<treeview::Node>& nodes = form.qvtviewobject->nodes();
+  ASSERT_EQ(nodes.size(), static_cast<std::size_t>(kMaxMenuDepth));
+  EXPECT_EQ(nodes.front().key + "<" + nodes.front().parent, "M1<");
+  EXPECT_EQ(nodes.back().key + "<" + nodes.back().parent, "M100<M99");
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].text, menu_too_deep_text(shared().qv_msgl));
 }
 
 TEST_F(MenuForm, TheFormsSizeCaptionAndLayout) {

@@ -229,6 +229,19 @@ TEST_F(MenuLoader, ABadMenuFileReachesTheErrorHookNamingTheFileAndLineAndKeepsTh
        desktop::error::kInvalidData, "File \"MSUB.QFM\", line 2"},
       {"logical of the wrong kind", "\"ALL\",\"MSUB\",\"PTWO\",\"  \",0,0,0,0,maybe\n", desktop::error::kInvalidData,
        "File \"MSUB.QFM\", line 1"},
+      // These were once taken silently as rows with blank or strange fields.
+      {"too few values", option("MSUB", "PONE", "One", 1) + "\"ALL\",\"MSUB\",\"PTWO\",\"  \",1,1,20,1,T,F,F,\"Two\"\n",
+       desktop::error::kInvalidData, "File \"MSUB.QFM\", line 2: it has 12 values, not 13."},
+      {"too many values", "\r\n" + option("MSUB", "PONE", "One", 1).insert(47, ",7"), desktop::error::kInvalidData,
+       "File \"MSUB.QFM\", line 2: it has 14 values, not 13."},
+      {"an unbalanced quote", "\"ALL\",\"MSUB\",\"PT\"WO\",\"  \",1,1,20,1,T,F,F,\"Two\",2\n",
+       desktop::error::kInvalidData, "File \"MSUB.QFM\", line 1: a double quote has no pair."},
+      {"a quote in an unquoted value", "\"ALL\",\"MSUB\",\"PTWO\",\"  \",1,1,20,1,T,F,F,Two\",2\n",
+       desktop::error::kInvalidData, "File \"MSUB.QFM\", line 1: a double quote has no pair."},
+      {"a binary byte", option("MSUB", "PONE", "One", 1) + option("MSUB", std::string("P\x01TWO"), "Two", 2),
+       desktop::error::kInvalidData, "File \"MSUB.QFM\", line 2: it holds the control character 1."},
+      {"a zero byte", option("MSUB", std::string("PO\0NE", 5), "One", 1), desktop::error::kInvalidData,
+       "File \"MSUB.QFM\", line 1: it holds the control character 0."},
   };
   for (const Case& c : cases) {
     testing_support::WorkDir case_dir;
@@ -252,6 +265,20 @@ TEST_F(MenuLoader, ABadMenuFileReachesTheErrorHookNamingTheFileAndLineAndKeepsTh
     for (const auto& entry : fs::directory_iterator(case_dir.path()))
       EXPECT_EQ(entry.path().filename().string().find("qvnew"), std::string::npos) << c.name;
   }
+}
+
+TEST_F(MenuLoader, SubMenusNestedTooDeepAreLoadedWithoutTheirOptionsAndABoxSaysSo) {
+  constexpr int kNested = kMaxMenuDepth + 20;
+  dir.write("MREODB.QFM", sub_menu("MREODB", "M1", "One", 1));
+  for (int i = 1; i < kNested; ++i)
+    dir.write("M" + std::to_string(i) + ".QFM", sub_menu("M" + std::to_string(i), "M" + std::to_string(i + 1), "x", 1));
+  qv_ldmnu("MREODB");
+  const std::vector<MenuRow> rows = read_menu_table("MREODB");
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(kMaxMenuDepth) + 1);  // the root row and one row per level
+  EXPECT_EQ(rows.back().group + ">" + rows.back().member, "M99>M100");
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].text, menu_too_deep_text(shared().qv_msgl));
+  EXPECT_TRUE(dir.exists("MREODB.QFO")) << "the load completed";
 }
 
 TEST_F(MenuLoader, AFileThatCannotBeReadIsAnErrorNamingIt) {
