@@ -11,13 +11,11 @@
 
 namespace office {
 
-namespace {
 bool is_text_name(const std::string& path) {
   std::string ext = std::filesystem::path(path).extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
   return ext == ".csv" || ext == ".txt";
 }
-}  // namespace
 
 bool open_workbook(const std::string& path, char delimiter, Workbook& out, std::string& error) {
   return is_text_name(path) ? read_text(path, delimiter, out, error) : read_xlsx(path, out, error);

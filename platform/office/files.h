@@ -8,6 +8,8 @@
 
 namespace office {
 
+// True for the names written as delimited text (".csv", ".txt", in any case).
+bool is_text_name(const std::string& path);
 // Reads the file; false with a text in error.
 bool open_workbook(const std::string& path, char delimiter, Workbook& out, std::string& error);
 // Writes the workbook: text files take the active sheet; an xlsx that the workbook was

@@ -12,23 +12,6 @@ namespace office {
 
 namespace {
 
-std::string field_text(const Cell& cell) {
-  char buf[64];
-  switch (cell.kind) {
-    case CellKind::Text: return cell.text;
-    case CellKind::Number: return std::string(buf, std::to_chars(buf, buf + sizeof buf, cell.number).ptr);
-    case CellKind::Date: {
-      int y, m, d;
-      date_of(cell.number, y, m, d);
-      std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d, m, y);
-      return buf;
-    }
-    case CellKind::Logical: return cell.logical ? "TRUE" : "FALSE";
-    case CellKind::Empty: break;
-  }
-  return {};
-}
-
 std::string quoted(const std::string& s, char delimiter) {
   if (s.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string::npos) return s;
   std::string out = "\"";
@@ -63,7 +46,7 @@ bool write_text(const Sheet& sheet, const std::string& path, char delimiter, std
     for (int r = 1; r <= rows; ++r) {
       for (int c = 1; c <= columns; ++c) {
         if (c > 1) out << delimiter;
-        if (const Cell* cell = sheet.find(r, c)) out << quoted(field_text(*cell), delimiter);
+        if (const Cell* cell = sheet.find(r, c)) out << quoted(shown_text(*cell), delimiter);
       }
       out << "\r\n";
     }

@@ -1,7 +1,10 @@
 #include "platform/office/workbook.h"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 namespace office {
 
@@ -27,6 +30,37 @@ void Sheet::set(int row, int column, Cell cell) {
 void Sheet::clear() {
   for (const auto& [pos, cell] : cells_) changed_.insert(pos);
   cells_.clear();
+}
+
+void Sheet::fit_columns() {
+  std::map<int, std::size_t> longest;
+  for (const auto& [pos, cell] : cells_) {
+    // Characters, not bytes: a UTF-8 continuation byte starts none.
+    const std::string text = shown_text(cell);
+    const auto chars =
+        static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    std::size_t& width = longest[pos.second];
+    width = std::max(width, chars);
+  }
+  for (const auto& [column, chars] : longest)
+    if (chars > 0) widths_[column] = std::min<double>(static_cast<double>(chars) + 2, 255);
+}
+
+std::string shown_text(const Cell& cell) {
+  char buf[64];
+  switch (cell.kind) {
+    case CellKind::Text: return cell.text;
+    case CellKind::Number: return std::string(buf, std::to_chars(buf, buf + sizeof buf, cell.number).ptr);
+    case CellKind::Date: {
+      int y, m, d;
+      date_of(cell.number, y, m, d);
+      std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d, m, y);
+      return buf;
+    }
+    case CellKind::Logical: return cell.logical ? "TRUE" : "FALSE";
+    case CellKind::Empty: break;
+  }
+  return {};
 }
 
 Sheet* Workbook::sheet(const std::string& name) {

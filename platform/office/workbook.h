@@ -60,6 +60,13 @@ class Sheet {
   // Cells set or cleared since the sheet was read from its file.
   const std::set<CellPos>& changed() const { return changed_; }
 
+  // Column widths in characters by column number, for new files; columns not named keep
+  // the default width.
+  const std::map<int, double>& widths() const { return widths_; }
+  void set_width(int column, double width) { widths_[column] = width; }
+  // Sets each column that holds a value as wide as its longest shown text, plus a margin.
+  void fit_columns();
+
   // The part of the xlsx package the sheet was read from; empty for a new sheet.
   const std::string& part() const { return part_; }
 
@@ -72,7 +79,12 @@ class Sheet {
   std::string part_;
   std::map<CellPos, Cell> cells_;
   std::set<CellPos> changed_;
+  std::map<int, double> widths_;
 };
+
+// The text a cell shows: numbers in their shortest form with the point, dates as
+// dd/mm/yyyy, logical values TRUE and FALSE.
+std::string shown_text(const Cell& cell);
 
 struct Workbook {
   std::vector<Sheet> sheets;

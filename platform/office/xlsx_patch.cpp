@@ -267,10 +267,21 @@ bool patch_xlsx(const Workbook& wb, const std::string& path, std::string& error)
     }
     parts[styles_name] = to_text(styles_doc);
   }
-  if (!parts.empty()) {
-    pugi::xml_document book;
-    const auto text = zip.read("xl/workbook.xml", error);
-    if (!text || !parse(book, *text, "xl/workbook.xml", error)) return false;
+  // The workbook part lists the sheets in the order they were read: a renamed sheet gets
+  // its new name there.
+  pugi::xml_document book;
+  const auto book_text = zip.read("xl/workbook.xml", error);
+  if (!book_text || !parse(book, *book_text, "xl/workbook.xml", error)) return false;
+  bool renamed = false;
+  std::size_t i = 0;
+  for (auto s : children(child(book.document_element(), "sheets"), "sheet")) {
+    if (i < wb.sheets.size() && wb.sheets[i].name() != attribute(s, "name").as_string()) {
+      s.attribute("name").set_value(wb.sheets[i].name().c_str());
+      renamed = true;
+    }
+    ++i;
+  }
+  if (!parts.empty() || renamed) {
     recalculate_on_load(book);
     parts["xl/workbook.xml"] = to_text(book);
   }

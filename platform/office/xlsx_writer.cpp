@@ -99,6 +99,10 @@ bool write_new_xlsx(const Workbook& wb, const std::string& path, std::string& er
       return false;
     }
     if (i == wb.active) worksheet_activate(ws);
+    for (const auto& [column, width] : sheet.widths()) {
+      const auto c = static_cast<lxw_col_t>(column - 1);
+      worksheet_set_column(ws, c, c, width, nullptr);
+    }
     for (const auto& [pos, cell] : sheet.cells()) {
       status = write_cell(ws, pos.first, pos.second, cell, formats.get(cell));
       if (status != LXW_NO_ERROR) break;
