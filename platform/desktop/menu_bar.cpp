@@ -7,6 +7,7 @@
 
 #include "platform/desktop/errors.h"
 #include "platform/desktop/event_loop.h"
+#include "platform/desktop/keys.h"
 #include "platform/desktop/main_window.h"
 #include "platform/values/text.h"
 
@@ -22,6 +23,7 @@ struct ShownPad {
 MenuBarState g_bar;
 std::vector<ShownPad> g_shown;
 std::vector<MenuBarState> g_stack;
+MenuBarSwitch g_switch = MenuBarSwitch::on;
 
 std::string popup_key(std::string_view name) { return values::upper(values::alltrim(name)); }
 
@@ -38,6 +40,13 @@ QString with_access(const std::string& prompt, char access) {
     text += c;
   }
   return QString::fromStdString(text);
+}
+
+// The key sequence of a key label ("CTRL+F5", "PGDN"); none for a text that names no key.
+QKeySequence key_sequence(const std::string& label) {
+  const std::optional<KeyStroke> stroke = key_stroke(label);
+  if (!stroke) return {};
+  return QKeySequence(QKeyCombination(stroke->modifiers, stroke->key));
 }
 
 // Sub-popups nest; a popup that names itself among its own ancestors is shown empty.
@@ -61,7 +70,7 @@ void fill_menu(QMenu& menu, const std::vector<PopupBar>& bars, bool popup_mark, 
         if (run) dispatch(run);
       });
       if (!popup_bar.key.empty()) {
-        action->setShortcut(QKeySequence(QString::fromStdString(popup_bar.key)));
+        action->setShortcut(key_sequence(popup_bar.key));
         action->setShortcutContext(Qt::ApplicationShortcut);
       }
     }
@@ -94,7 +103,7 @@ void refresh() {
     if (shown.menu) shown.menu->deleteLater();
   g_shown.clear();
   for (const MenuPad& pad : g_bar.pads) g_shown.push_back(show_pad(bar, pad));
-  bar.setHidden(g_bar.pads.empty());
+  bar.setHidden(g_bar.pads.empty() || g_switch == MenuBarSwitch::off);
 }
 
 // The bars of the popup of that name: a pad's (with the pad) or a sub-popup's.
@@ -139,6 +148,13 @@ Prompt parse_prompt(std::string_view prompt) {
   }
   return p;
 }
+
+void set_menu_bar_switch(MenuBarSwitch setting) {
+  g_switch = setting;
+  refresh();
+}
+
+MenuBarSwitch menu_bar_switch() { return g_switch; }
 
 void empty_menu_bar() {
   g_bar = {};

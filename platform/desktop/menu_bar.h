@@ -73,6 +73,11 @@ struct MenuBarState {
   std::map<std::string, std::vector<PopupBar>> popups;  // by name in upper case
 };
 
+// Whether the bar shows: on and automatic show it while it holds a pad; off hides it.
+enum class MenuBarSwitch { on, off, automatic };
+void set_menu_bar_switch(MenuBarSwitch setting);
+MenuBarSwitch menu_bar_switch();
+
 // Removes every pad from the system menu bar.
 void empty_menu_bar();
 // Defines the pad: a pad of the same name (any case) is replaced where it stands; a new
