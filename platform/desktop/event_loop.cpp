@@ -64,6 +64,24 @@ void clear_main_events() {
 
 bool main_events_running() { return g_main_loop != nullptr; }
 
+void OwnedLoop::read() {
+  if (ended_) return;
+  QEventLoop loop;
+  loop_ = &loop;
+  try {
+    run(loop);
+  } catch (...) {
+    loop_ = nullptr;
+    throw;
+  }
+  loop_ = nullptr;
+}
+
+void OwnedLoop::end() {
+  ended_ = true;
+  if (loop_) loop_->quit();
+}
+
 void clear_events() {
   if (!g_loops.empty()) g_loops.back()->quit();
 }

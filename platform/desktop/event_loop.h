@@ -6,6 +6,8 @@
 
 #include "platform/desktop/window_system.h"  // wait_events()
 
+class QEventLoop;
+
 namespace desktop {
 
 // Runs an event loop until clear_events() ends it. Loops nest; clear_events() ends the
@@ -21,6 +23,21 @@ void read_main_events();
 // main loop is not running.
 void clear_main_events();
 bool main_events_running();
+// A loop that its owner ends by identity, not as the innermost: a launcher's, which ends
+// when its last window goes while other loops may run inside it.
+class OwnedLoop {
+ public:
+  // Runs the loop as read_events() runs one, until end(); at once when end() came first.
+  void read();
+  // Ends the loop: read() returns once the loops running inside it have returned.
+  void end();
+  bool running() const { return loop_ != nullptr; }
+
+ private:
+  QEventLoop* loop_ = nullptr;
+  bool ended_ = false;
+};
+
 // Processes the events that are pending, then returns.
 void do_events();
 // Draws what was shown or changed since events were last read, handling no input: for a

@@ -8,6 +8,7 @@
 #include "platform/desktop/main_window.h"
 #include "platform/forms/control.h"
 #include "platform/forms/event_scope.h"
+#include "platform/tables/tables.h"
 
 namespace forms {
 namespace {
@@ -19,6 +20,12 @@ std::vector<Form*>& registry() {
 }
 Form* g_active = nullptr;
 
+// The active form changes: its table workspace becomes current.
+void make_active(Form* form) {
+  g_active = form;
+  if (form && tables::workspace_open(form->Workspace())) tables::set_workspace(form->Workspace());
+}
+
 }  // namespace
 
 // A window of its own that the window system keeps above the window that owns it (the main
@@ -27,7 +34,8 @@ Form::Form(QWidget* parent)
     : QWidget(parent != nullptr ? parent : &desktop::main_window(),
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                   Qt::WindowCloseButtonHint),
-      Container(this) {
+      Container(this),
+      workspace_(tables::workspace()) {
   registry().push_back(this);
   properties_.declare(
       "Name", [this] { return Variant(name_); }, [this](const Variant& v) { SetName(to_text(v)); });
@@ -39,7 +47,12 @@ Form::~Form() {
   delete_controls();
   auto& forms = registry();
   forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
-  if (g_active == this) g_active = forms.empty() ? nullptr : forms.back();
+  if (g_active == this) make_active(forms.empty() ? nullptr : forms.back());
+}
+
+void Form::SetWorkspace(int workspace) {
+  workspace_ = workspace;
+  if (g_active == this) make_active(this);
 }
 
 void Form::SetName(std::string name) {
@@ -60,7 +73,7 @@ void Form::Create() {
 
 void Form::Show() {
   if (released_) return;
-  g_active = this;
+  make_active(this);
   show();
   if (!shown_once_) {
     shown_once_ = true;
@@ -84,7 +97,7 @@ void Form::Release() {
   raise_event([this] { Destroy(); });
   auto& forms = registry();
   forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
-  if (g_active == this) g_active = forms.empty() ? nullptr : forms.back();
+  if (g_active == this) make_active(forms.empty() ? nullptr : forms.back());
   hide();
   deleteLater();
 }
@@ -184,7 +197,7 @@ void Form::resizeEvent(QResizeEvent* event) {
 void Form::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && !released_) {
-    g_active = this;
+    make_active(this);
     raise_event([this] { Activate(); });
   }
 }

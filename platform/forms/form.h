@@ -71,6 +71,11 @@ class Form : public QWidget, public Container {
   // The platform's Tab (forward) and Shift+Tab: the next control in TabIndex order that
   // is a tab stop, enabled and visible, wrapping round; through the gate.
   void tab_to_next(bool forward);
+  // The table workspace of the form: the one current when the form was made, unless it
+  // is given another. It becomes current whenever the form becomes the active one.
+  int Workspace() const { return workspace_; }
+  void SetWorkspace(int workspace);
+
   // The control that holds the form's focus; nullptr for none.
   Control* ActiveControl() const { return focused_; }
 
@@ -95,6 +100,7 @@ class Form : public QWidget, public Container {
   void control_forgotten(Control* control);
 
   std::string name_;
+  int workspace_;
   Properties properties_;
   Methods methods_;
   Control* focused_ = nullptr;

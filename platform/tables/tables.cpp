@@ -13,15 +13,37 @@ struct Area {
   std::unique_ptr<Table> table;
 };
 
+// One workspace's work areas.
 struct Session {
   std::map<int, Area> areas;
   int selected = 1;
+};
+
+struct Workspaces {
+  Workspaces() { open[1]; }
+  std::map<int, Session> open;
+  int current = 1;
+  int last = 1;
   bool hide_deleted = false;
 };
 
-Session& session() {
-  static Session s;
-  return s;
+Workspaces& workspaces() {
+  static Workspaces w;
+  return w;
+}
+
+Session& session() { return workspaces().open[workspaces().current]; }
+
+// Closes every table of the areas; never fails (see close_all()).
+void close_areas(std::map<int, Area>& areas) {
+  while (!areas.empty()) {
+    std::unique_ptr<Table> table = std::move(areas.begin()->second.table);
+    areas.erase(areas.begin());
+    try {
+      table->close();
+    } catch (const desktop::RuntimeError&) {
+    }
+  }
 }
 
 std::string alias_key(std::string_view alias) { return values::upper(values::alltrim(alias)); }
@@ -46,8 +68,35 @@ void check_alias_free(const std::string& key) {
 
 }  // namespace
 
-void set_hide_deleted(bool hidden) { session().hide_deleted = hidden; }
-bool hide_deleted() { return session().hide_deleted; }
+void set_hide_deleted(bool hidden) { workspaces().hide_deleted = hidden; }
+bool hide_deleted() { return workspaces().hide_deleted; }
+
+int new_workspace() {
+  Workspaces& w = workspaces();
+  w.open[++w.last];
+  return w.last;
+}
+
+void set_workspace(int workspace) {
+  if (!workspace_open(workspace))
+    desktop::raise(desktop::error::kFileNotFound, "Data session " + std::to_string(workspace) + " does not exist.");
+  workspaces().current = workspace;
+}
+
+int workspace() { return workspaces().current; }
+
+bool workspace_open(int workspace) { return workspaces().open.count(workspace) != 0; }
+
+void close_workspace(int workspace) {
+  Workspaces& w = workspaces();
+  const auto it = w.open.find(workspace);
+  if (it == w.open.end()) return;
+  close_areas(it->second.areas);
+  it->second.selected = 1;
+  if (workspace == 1) return;
+  w.open.erase(it);
+  if (w.current == workspace) w.current = 1;
+}
 
 int selected() { return session().selected; }
 
@@ -137,15 +186,7 @@ void flush_all() {
 }
 
 void close_all() {
-  auto& areas = session().areas;
-  while (!areas.empty()) {
-    std::unique_ptr<Table> table = std::move(areas.begin()->second.table);
-    areas.erase(areas.begin());
-    try {
-      table->close();
-    } catch (const desktop::RuntimeError&) {
-    }
-  }
+  close_areas(session().areas);
   session().selected = 1;
 }
 

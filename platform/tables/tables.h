@@ -1,6 +1,10 @@
 // Local tables in DBF format, with memo files and index tags (table.h), and the work areas
 // in which a run keeps its open tables under aliases.
 //
+// Workspaces: each keeps a set of work areas of its own, with its own selected area; the
+// calls below work in the current workspace. Workspace 1 is there from the start; a window
+// that keeps its own tables opens a new one and makes it current while it is active.
+//
 // Work areas are numbered from 1; one of them is selected (1 at the start). Each holds at
 // most one open table, under an alias that no other area holds; aliases compare without
 // regard to case. A caller that needs a free area for a while remembers selected(), takes
@@ -21,6 +25,19 @@ namespace tables {
 // platform's setting does for every table); off at the start.
 void set_hide_deleted(bool hidden);
 bool hide_deleted();
+
+// A new workspace with no table open and area 1 selected; its number (above 1, never
+// given before). It is not made current.
+int new_workspace();
+// Makes the workspace current. A number that names no open workspace is error 1.
+void set_workspace(int workspace);
+// The current workspace.
+int workspace();
+// True iff the workspace is open (1 always is).
+bool workspace_open(int workspace);
+// Closes every table of the workspace and forgets it; when it was current, workspace 1
+// becomes current. Workspace 1 cannot be forgotten: its tables are closed only.
+void close_workspace(int workspace);
 
 // The selected work area.
 int selected();
@@ -59,9 +76,9 @@ void close_area(int area);
 // the files are on the disk. Buffered changes (Table::set_buffering) stay pending.
 void flush_all();
 
-// Closes every open table in every work area and selects area 1. Never fails: a table
-// whose index file cannot be written is still closed (its tags are built again at its next
-// open, as for a stale index file).
+// Closes every open table in every work area of the current workspace and selects area 1.
+// Never fails: a table whose index file cannot be written is still closed (its tags are
+// built again at its next open, as for a stale index file).
 void close_all();
 
 }  // namespace tables

@@ -42,3 +42,43 @@ TEST_F(TablesTest, WorkAreasHoldTablesUnderAliases) {
   EXPECT_FALSE(used("other"));
   EXPECT_EQ(selected(), 1);
 }
+
+TEST_F(TablesTest, EachWorkspaceKeepsItsOwnAreasAndSelection) {
+  Table::create("orders.dbf", {text_field("name", 5)})->close();
+  Table::create("lines.dbf", {text_field("x", 1)})->close();
+  use("orders.dbf");
+  select_free();
+  EXPECT_EQ(workspace(), 1);
+
+  const int second = new_workspace();
+  EXPECT_GT(second, 1);
+  EXPECT_EQ(workspace(), 1);  // a new workspace is not made current
+  set_workspace(second);
+  EXPECT_EQ(selected(), 1);
+  EXPECT_FALSE(used("orders"));
+  use("orders.dbf");  // the same alias in another workspace is no clash
+  use(Table::create("more.dbf", {text_field("y", 1)}), "lines");
+  EXPECT_EQ(alias(1), "LINES");
+
+  set_workspace(1);
+  EXPECT_EQ(selected(), 2);
+  EXPECT_EQ(alias(1), "ORDERS");
+  EXPECT_FALSE(used("lines"));
+
+  close_workspace(second);
+  EXPECT_FALSE(workspace_open(second));
+  EXPECT_EQ(error_of([&] { set_workspace(second); }), desktop::error::kFileNotFound);
+  EXPECT_TRUE(used("orders"));
+  EXPECT_NE(new_workspace(), second);  // a number is never given twice
+}
+
+TEST_F(TablesTest, ClosingTheCurrentWorkspaceGoesBackToTheFirst) {
+  const int other = new_workspace();
+  set_workspace(other);
+  use(Table::create("t.dbf", {text_field("x", 1)}));
+  close_workspace(other);
+  EXPECT_EQ(workspace(), 1);
+  EXPECT_FALSE(used("t"));
+  close_workspace(1);  // the first stays, emptied
+  EXPECT_TRUE(workspace_open(1));
+}
