@@ -18,7 +18,13 @@ int main(int argc, char** argv) {
   desktop::UnattendedDialogs unattended;  // nobody is there to answer: every box takes its default
   if (nogui_requested(argument)) desktop::set_dialogs(&unattended);
   try {
-    return menu(argument);
+    try {
+      return menu(argument);
+    } catch (const desktop::RuntimeError& e) {
+      // An error that no statement guarded still reaches the handler, which ends the program.
+      desktop::handle_error(e, 1);
+      return desktop::status::kRuntimeError;
+    }
   } catch (const desktop::ProgramEnd& end) {
     return end.status;
   }

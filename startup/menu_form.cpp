@@ -125,7 +125,9 @@ void QVMainForm::Init(const std::string&, const std::string& menu_file) {
       desktop::raise(desktop::error::kFileNotFound, "File \"" + path + "\" does not exist.");
     tables_[alias] = tables::Table::open(path);
   });
-  if (tables_.count(alias)) AddItem1("_MAIN", alias, 1);
+  // The table comes from outside: what it holds may fail to read (a memo past the end of
+  // its memo file), an error for the handler like any other.
+  if (tables_.count(alias)) desktop::guard([&] { AddItem1("_MAIN", alias, 1); });
 
   qvtviewobject->setGeometry(0, 0, width(), height());
   treeview::Measures& m = qvtviewobject->measures;

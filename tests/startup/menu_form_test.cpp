@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <filesystem>
 #include <functional>
 
 #include "platform/desktop/dialogs.h"
@@ -27,6 +28,8 @@
 #include "tests/support/work_dir.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using menu_testing::option;
 using menu_testing::sub_menu;
@@ -203,6 +206,37 @@ TEST_F(MenuForm, SubMenusNestedTooDeepShowWithoutTheirOptionsAndABoxSaysSo) {
   EXPECT_EQ(nodes.back().key + "<" + nodes.back().parent, "M100<M99");
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_EQ(dialogs.shown()[0].text, menu_too_deep_text(shared().qv_msgl));
+}
+
+TEST_F(MenuForm, AMemoPastTheEndOfTheMemoFileReachesTheErrorHandler) {
+  // A menu table whose titles are memos, and a memo file cut short: the error once left
+  // the menu form's constructor and ended the program in std::terminate.
+  std::vector<tables::Field> fields = menu_fields();
+  for (tables::Field& f : fields)
+    if (f.name == "qv_title") f = tables::memo_field("qv_title");
+  {
+    auto menu = tables::Table::create("MREODB.DBM", fields);
+    menu->append({{"qv_user", std::string("ALL")},
+                  {"qv_gr_name", std::string("MREODB")},
+                  {"qv_gr_mmbr", std::string("PONE")},
+                  {"qv_title", std::string(2000, 'x')}});
+    menu->close();
+  }
+  fs::resize_file(dir / "MREODB.FPT", 600);
+  std::vector<desktop::RuntimeError> errors;
+  desktop::set_error_hook([&](const desktop::RuntimeError& e, int) {
+    errors.push_back(e);
+    return desktop::OnError::resume_next;
+  });
+  QVMainForm form("MREODB", "MREODB");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].message().find("MREODB.FPT"), std::string::npos) << errors[0].message();
+  desktop::clear_error_hook();
+
+  install_error_handler();
+  EXPECT_THROW(QVMainForm("MREODB", "MREODB"), desktop::ProgramEnd);
+  ASSERT_FALSE(dialogs.shown().empty());
+  EXPECT_NE(dialogs.shown().back().text.find("MREODB.FPT"), std::string::npos) << dialogs.shown().back().text;
 }
 
 TEST_F(MenuForm, TheFormsSizeCaptionAndLayout) {
