@@ -12,11 +12,12 @@
 
 int main(int argc, char** argv) {
   keep_running_on_output_errors();
-  desktop::ensure_application();
   std::optional<std::string> argument;
   if (argc > 1) argument = argv[1];
+  const bool nogui = nogui_requested(argument);
+  desktop::ensure_application(nogui);
   desktop::UnattendedDialogs unattended;  // nobody is there to answer: every box takes its default
-  if (nogui_requested(argument)) desktop::set_dialogs(&unattended);
+  if (nogui) desktop::set_dialogs(&unattended);
   try {
     try {
       return menu(argument);

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -56,10 +57,22 @@ std::string make_runtime_directory() {
   return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
-void ensure_application() {
+void ensure_application(bool unattended) {
   if (QCoreApplication::instance()) return;
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  bool fallback = false;  // offscreen when the display cannot be opened
+  if (!std::getenv("QT_QPA_PLATFORM")) {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!x11 && !wayland) {
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    } else if (unattended) {
+      // Qt tries the platforms in turn; its own complaints about the display would only
+      // precede ours.
+      setenv("QT_QPA_PLATFORM", wayland ? (x11 ? "wayland;xcb;offscreen" : "wayland;offscreen") : "xcb;offscreen", 1);
+      if (!std::getenv("QT_LOGGING_RULES")) setenv("QT_LOGGING_RULES", "qt.qpa.*.warning=false", 1);
+      fallback = true;
+    }
+  }
   if (!std::getenv("XDG_RUNTIME_DIR")) {  // Qt wants one, and complains on every start without it
     static const std::string dir = make_runtime_directory();
     if (!dir.empty()) {
@@ -74,6 +87,10 @@ void ensure_application() {
   static char name[] = "qvreorg";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);  // lives for the rest of the run
+  if (fallback && QGuiApplication::platformName() == "offscreen") {
+    const char* display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
+    std::fprintf(stderr, "qvreorg: the display %s cannot be opened; the run goes on without one\n", display);
+  }
   set_platform_dialogs(&qt_dialogs());
   set_window_system(&g_window_system);
 }

@@ -8,8 +8,10 @@
 namespace desktop {
 
 // Creates the application object when there is none. Without a display, Qt's offscreen
-// platform is used, so the program and its tests run on machines without one.
-void ensure_application();
+// platform is used, so the program and its tests run on machines without one. An
+// unattended run also goes on offscreen when the display it names cannot be opened, and
+// says so on standard error.
+void ensure_application(bool unattended = false);
 // A new private directory (mode 0700, a name nobody can foresee) in the system's temporary
 // directory, for the window system's runtime files when XDG_RUNTIME_DIR names none; empty
 // when none can be made.
