@@ -90,6 +90,17 @@ class Table {
   // Goes to record recno, deleted or not; a number that is no record is error 5.
   void go_to(std::uint32_t recno);
 
+  // Where the record pointer stands, to put it back after a look at other records.
+  struct Position {
+    std::uint32_t recno = 0;
+    bool eof = true;
+    bool bof = true;
+  };
+  Position position() const;
+  // Puts the pointer back where it stood; at the end of the table when that record is no
+  // longer there.
+  void restore(const Position& position);
+
   // Rows: the live records in the current order (a tag ascending or descending, or record
   // order), numbered from 0. Records marked deleted are never rows, whatever hide_deleted()
   // says. Each answer takes logarithmic time, after a first one that reads every record's

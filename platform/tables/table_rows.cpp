@@ -28,6 +28,18 @@ void Table::State::note_live(std::uint32_t recno, bool live) {
   if (rows_known) rows.set(recno, live);
 }
 
+Table::Position Table::position() const { return {s_->recno, s_->at_eof, s_->at_bof}; }
+
+void Table::restore(const Position& p) {
+  State& s = *s_;
+  s.refresh();
+  if (p.eof || p.recno < 1 || p.recno > s.count())
+    s.position_at_end();
+  else
+    s.position_on(p.recno);
+  s.at_bof = p.bof;
+}
+
 std::size_t Table::live_count() const {
   s_->refresh();
   s_->know_rows();
