@@ -96,11 +96,13 @@ std::string odbc_value(std::string_view value) {
   return out;
 }
 
-std::string build_connection_string(const DatastoreSettings& s) {
+std::string build_connection_string(const DatastoreSettings& s, std::string_view tail) {
   std::string out;
   // Room for every value with each character doubled, so that the buffer never moves.
-  out.reserve(64 + 2 * (s.file_dsn.size() + s.dsn.size() + s.driver.size() + s.user.size() + s.password.size() +
-                        s.conn_data.size()));
+  out.reserve(64 +
+              2 * (s.file_dsn.size() + s.dsn.size() + s.driver.size() + s.user.size() + s.password.size() +
+                   s.conn_data.size()) +
+              tail.size());
   const auto use = [&](ConnectBy by) { return s.by == ConnectBy::any || s.by == by; };
   if (!s.file_dsn.empty() && use(ConnectBy::file_data_source)) append(out, "FILEDSN", s.file_dsn);
   if (!s.dsn.empty() && use(ConnectBy::data_source)) append(out, "DSN", s.dsn);
@@ -109,6 +111,7 @@ std::string build_connection_string(const DatastoreSettings& s) {
   if (!s.password.empty()) append(out, "PWD", s.password);
   for (const auto& [key, value] : parse_pairs(s.conn_data))
     if (plain_keyword(key)) append(out, key, value);
+  out += tail;
   return out;
 }
 

@@ -25,8 +25,9 @@ std::string odbc_value(std::string_view value);
 
 // "DSN=...;UID=...;PWD=..." and the extra pairs, each value quoted; of the three names
 // (FILEDSN, DSN, DRIVER) only the one that settings.by picks, unless it is any. An extra
-// pair whose keyword is not a plain word is left out. The text is built in one buffer, so
-// that no copy of the password is left behind in freed memory.
-std::string build_connection_string(const DatastoreSettings& settings);
+// pair whose keyword is not a plain word is left out. The tail (";keyword=value" pairs of
+// the library's own) ends the text as it is. The text is built in one buffer, so that no
+// copy of the password is left behind in freed memory.
+std::string build_connection_string(const DatastoreSettings& settings, std::string_view tail = {});
 
 }  // namespace qvdata

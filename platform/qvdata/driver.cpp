@@ -17,11 +17,32 @@ std::string entry(const std::string& section, const char* key, const char* file)
   return values::alltrim(buffer.data());
 }
 
-std::string file_dsn_driver(const std::string& file) {
-  std::vector<char> buffer(kEntryLength, '\0');
-  WORD length = 0;
-  if (!SQLReadFileDSN(file.c_str(), "ODBC", "DRIVER", buffer.data(), kEntryLength, &length)) return {};
-  return values::alltrim(buffer.data());
+// The value of key in the data source or the file data source that the settings name, as
+// the ODBC configuration holds it; empty when none sets it.
+std::string configured(const DatastoreSettings& s, const char* key) {
+  const auto use = [&](ConnectBy by) { return s.by == ConnectBy::any || s.by == by; };
+  if (!s.file_dsn.empty() && use(ConnectBy::file_data_source)) {
+    std::vector<char> buffer(kEntryLength, '\0');
+    WORD length = 0;
+    if (SQLReadFileDSN(s.file_dsn.c_str(), "ODBC", key, buffer.data(), kEntryLength, &length))
+      if (std::string v = values::alltrim(buffer.data()); !v.empty()) return v;
+  }
+  if (!s.dsn.empty() && use(ConnectBy::data_source)) return entry(s.dsn, key, "odbc.ini");
+  return {};
+}
+
+// True iff the extra data hold a pair with the keyword (any case).
+bool extra_names(const std::string& conn_data, std::string_view key) {
+  std::size_t at = 0;
+  while (at <= conn_data.size()) {
+    const std::size_t end = std::min(conn_data.find(';', at), conn_data.size());
+    const std::string pair = conn_data.substr(at, end - at);
+    const std::size_t equals = pair.find('=');
+    if (equals != std::string::npos && values::iequals(values::alltrim(pair.substr(0, equals)), std::string(key)))
+      return true;
+    at = end + 1;
+  }
+  return false;
 }
 
 bool needs_braces(std::string_view value) {
@@ -32,15 +53,24 @@ bool needs_braces(std::string_view value) {
 }  // namespace
 
 std::string driver_of(const DatastoreSettings& s) {
-  const auto use = [&](ConnectBy by) { return s.by == ConnectBy::any || s.by == by; };
-  if (!s.driver.empty() && use(ConnectBy::driver)) return s.driver;
-  if (!s.file_dsn.empty() && use(ConnectBy::file_data_source))
-    if (std::string d = file_dsn_driver(s.file_dsn); !d.empty()) return d;
-  if (!s.dsn.empty() && use(ConnectBy::data_source)) return entry(s.dsn, "Driver", "odbc.ini");
-  return {};
+  if (!s.driver.empty() && (s.by == ConnectBy::any || s.by == ConnectBy::driver)) return s.driver;
+  return configured(s, "Driver");
 }
 
-bool driver_reads_braces(std::string_view driver) { return values::upper(driver).find("SQLITE") == std::string::npos; }
+bool sqlite_driver(std::string_view driver) { return values::upper(driver).find("SQLITE") != std::string::npos; }
+
+std::string session_keywords(const DatastoreSettings& s, std::string_view driver) {
+  if (!sqlite_driver(driver)) return {};
+  std::string keywords;
+  const auto add = [&](const char* key, const char* value) {
+    if (!extra_names(s.conn_data, key) && configured(s, key).empty()) keywords += std::string(";") + key + "=" + value;
+  };
+  add("Timeout", "100");
+  add("JournalMode", "PERSIST");
+  return keywords;
+}
+
+bool driver_reads_braces(std::string_view driver) { return !sqlite_driver(driver); }
 
 std::optional<std::string> unquotable_setting(const DatastoreSettings& s, std::string_view driver) {
   if (driver_reads_braces(driver)) return std::nullopt;

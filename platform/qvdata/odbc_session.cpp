@@ -1,5 +1,6 @@
 #include "platform/qvdata/odbc_session.h"
 
+#include "platform/qvdata/driver.h"
 #include "platform/qvdata/odbc_statement.h"
 #include "platform/qvdata/secret.h"
 #include "platform/qvdata/sqlite_dialect.h"
@@ -8,10 +9,12 @@
 namespace qvdata {
 namespace {
 
-// How long the SQLite driver waits for a lock before it reports the database as locked
-// (its own default is 100 s); the statement protocol then repeats the statement with
-// pauses of its own.
-constexpr const char* kSqliteBusyTimeout = ";Timeout=100";
+// How long a statement waits for a lock before the DBMS reports it (SQL Server: error
+// 1222; SQLite's driver waits 100 s, SQL Server without end): the statement protocol then
+// repeats the statement with pauses of its own, for the lock bound. For SQLite the
+// connection string says so (driver.h); these serve where it could not.
+constexpr const char* kSqlServerLockTimeout = "SET LOCK_TIMEOUT 100";
+constexpr const char* kSqliteBusyTimeout = "PRAGMA busy_timeout = 100";
 
 // The environment handle shared by every ODBC session of the process.
 SQLHENV environment() {
@@ -68,12 +71,12 @@ bool OdbcSession::connect(const ConnectOptions& options, Diags& diags) {
   }
   if (!login(options.connection_string, diags)) return false;
   Diags ignored;
-  sqlite_ = dbms_name(ignored).value_or("") == "SQLite";
-  if (sqlite_ && options.connection_string.find("Timeout=") == std::string::npos) {
-    SQLDisconnect(dbc_);
-    connected_ = false;
-    if (!login(options.connection_string + kSqliteBusyTimeout, diags)) return false;
-  }
+  const std::string product = dbms_name(ignored).value_or("");
+  sqlite_ = product == "SQLite";
+  // One connect: a second one would wait for a held database as long as the first.
+  if (sqlite_ && !sqlite_driver(options.driver)) run(kSqliteBusyTimeout, ignored);
+  if (values::upper(product).find("SQL SERVER") != std::string::npos && !run(kSqlServerLockTimeout, diags))
+    return false;
   if (options.isolation != 0)  // a level the driver does not offer leaves its default
     SQLSetConnectAttr(dbc_, SQL_ATTR_TXN_ISOLATION,
                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(options.isolation)), 0);
@@ -221,9 +224,25 @@ bool OdbcSession::run(const std::string& sql, Diags& diags) {
     return false;
   }
   std::string text = sql;
-  const SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
-  const bool ok = SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA;
+  SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
+  bool ok = SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA;
   if (!ok) collect(SQL_HANDLE_STMT, stmt, diags);
+  // A batch reports the errors of its later statements only in its later results: each is
+  // read, and an error in any of them is the statement's. Two errors in a row end the
+  // reading (a driver that lost the server fails every call).
+  if (ok) {
+    bool failed_last = false;
+    while ((rc = SQLMoreResults(stmt)) != SQL_NO_DATA && rc != SQL_INVALID_HANDLE) {
+      if (SQL_SUCCEEDED(rc)) {
+        failed_last = false;
+        continue;
+      }
+      if (failed_last) break;
+      collect(SQL_HANDLE_STMT, stmt, diags);
+      ok = false;
+      failed_last = true;
+    }
+  }
   SQLFreeHandle(SQL_HANDLE_STMT, stmt);
   return ok;
 }

@@ -168,8 +168,27 @@ bool OdbcStatement::execute(const std::string* sql, Parameters& params, Diags& d
     rc = SQLExecute(stmt_);
   }
   if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) return failed(diags);
-  read_back(params);
-  return describe(diags);
+  const bool ok = reach_rows(diags);
+  read_back(params);  // output parameters are set once the results before the rows are read
+  return ok;
+}
+
+bool OdbcStatement::reach_rows(Diags& diags) {
+  if (!describe(diags)) return false;
+  bool ok = true;
+  for (bool failed_last = false; sql_types_.empty();) {  // as OdbcSession::run reads a batch
+    const SQLRETURN rc = SQLMoreResults(stmt_);
+    if (rc == SQL_NO_DATA || rc == SQL_INVALID_HANDLE) break;
+    if (SQL_SUCCEEDED(rc)) {
+      failed_last = false;
+      if (!describe(diags)) return false;
+      continue;
+    }
+    if (failed_last) break;
+    ok = failed(diags);
+    failed_last = true;
+  }
+  return ok;
 }
 
 bool OdbcStatement::bind(Parameters& params, Diags& diags) {

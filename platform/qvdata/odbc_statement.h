@@ -36,6 +36,9 @@ class OdbcStatement : public StatementDriver {
   bool bind(Parameters& params, Diags& diags);
   void read_back(Parameters& params);
   bool describe(Diags& diags);
+  // Moves past the results without columns (a batch's other statements) to the first one
+  // with columns, if any; false when one of them reported an error, with its diagnostics.
+  bool reach_rows(Diags& diags);
   bool read_cell(SQLUSMALLINT column, const ColumnRequest& request, Cell& cell, Diags& diags);
   // The whole value of a column in chunks of the C type; false on a driver error.
   bool read_chunks(SQLUSMALLINT column, SQLSMALLINT c_type, std::size_t terminator, std::string& out, bool& null,

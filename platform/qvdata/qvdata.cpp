@@ -148,10 +148,12 @@ short QV_DB_OpenConnection(short hconn) {
   if (c->open) return succeed(*c);
   const Datastore* d = lib().datastore(c->datastore);
   if (!d) return fail(*c, {{"The datastore " + c->datastore + " is not declared.", "HY000", 0}});
-  if (const auto why = qvdata::unquotable_setting(d->settings, qvdata::driver_of(d->settings)))
-    return fail(*c, {{*why, "HY024", 0}});
+  const std::string driver = qvdata::driver_of(d->settings);
+  if (const auto why = qvdata::unquotable_setting(d->settings, driver)) return fail(*c, {{*why, "HY024", 0}});
   qvdata::ConnectOptions options;
-  options.connection_string = qvdata::build_connection_string(d->settings);
+  options.connection_string =
+      qvdata::build_connection_string(d->settings, qvdata::session_keywords(d->settings, driver));
+  options.driver = driver;
   options.isolation = d->isolation;
   options.autocommit = d->transaction_integrity == 0;
   qvdata::Diags diags;

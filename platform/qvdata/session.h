@@ -27,6 +27,7 @@ enum class ConnectBy { any, data_source, file_data_source, driver };
 
 struct ConnectOptions {
   std::string connection_string;  // holds the password, if any: overwrite it after use
+  std::string driver;             // the driver the settings name, when known before connecting
   short isolation = 0;            // ODBC's isolation value; 0 leaves the driver's default
   bool autocommit = true;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -33,6 +34,30 @@ class ProtocolOnSqlite : public testing::Test {
       sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
       sqlite3_close(db);
     });
+  }
+
+  // Holds a write lock on the database from another connection until released, or for 30 s
+  // at most.
+  struct Holder {
+    std::atomic<bool> held{false}, release{false};
+    std::thread thread;
+    ~Holder() {
+      release = true;
+      if (thread.joinable()) thread.join();
+    }
+  };
+  void hold_until_released(Holder& holder) {
+    holder.thread = std::thread([path = (dir / "ulksql.db").string(), &holder] {
+      sqlite3* db = nullptr;
+      sqlite3_open(path.c_str(), &db);
+      holder.held = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!holder.release && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+    });
+    while (!holder.held) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 
   testing_support::WorkDir dir;
@@ -93,6 +118,26 @@ TEST_F(ProtocolOnSqlite, ALockThatOutlivesTheBoundAborts) {
   EXPECT_EQ(dialogs.shown()[0].text.rfind("Error: 1222. The text for the message is: \"[SQLite]database is locked", 0),
             0u)
       << dialogs.shown()[0].text;
+}
+
+// The connection is made once, waiting no longer for a held database than a statement does:
+// the run gives up after the lock bound, not after the driver's own wait of 100 s.
+TEST_F(ProtocolOnSqlite, TheLockBoundHoldsWhenTheDatabaseIsHeldAsTheRunConnects) {
+  qv_csend();
+  Holder holder;
+  hold_until_released(holder);
+  shared().qv_lock_bound = 3;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(testing_support::ended_with([] {
+              qv_csc01();
+              run_statement("INSERT INTO T VALUES (1)");
+            }),
+            desktop::status::kAborted);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, std::chrono::seconds(3));
+  EXPECT_LT(took, std::chrono::seconds(10)) << "the bound of 3 s was not honoured";
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].text.rfind("Error: 1222.", 0), 0u) << dialogs.shown()[0].text;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "tests/platform/qvdata/sqlite_database.h"
 #include "tests/support/fake_session.h"
+#include "tests/support/odbc_ini.h"
 
 namespace {
 
@@ -158,6 +159,33 @@ TEST_F(Connections, SettingsThatTheSQLiteDriverCannotQuoteAreRefused) {
   short h = -1;
   ASSERT_EQ(QV_DB_Connect("Plain", h), 0);
   EXPECT_EQ(QV_DB_OpenConnection(h), 0) << first_error(h);
+}
+
+// A SQLite session keeps its journal between commits (one file fewer made and removed per
+// statement), unless the data source or the extra data name a journal mode of their own.
+TEST_F(Connections, ASqliteSessionKeepsItsJournalUnlessTheSettingsNameOne) {
+  struct Case {
+    const char* data_source;  // a further line of the data source
+    const char* data;         // the extra connection data
+    const char* journal;
+  } cases[] = {{"", "", "persist"}, {"JournalMode=TRUNCATE\n", "", "truncate"}, {"", "JournalMode=DELETE", "delete"}};
+  for (const Case& c : cases) {
+    dir.write("odbc.ini", "[ulksql]\nDriver=SQLite3\nDatabase=" + (dir / "ulksql.db").string() + "\n" + c.data_source);
+    testing_support::use_odbc_ini(dir / "odbc.ini");
+    EXPECT_EQ(QV_DB_Declare_Conn("Journal", 1), 0);
+    EXPECT_EQ(QV_DB_ConnSetDSName("Journal", "ulksql"), 0);
+    EXPECT_EQ(QV_DB_ConnSetConnData("Journal", c.data), 0);
+    short h = -1;
+    ASSERT_EQ(QV_DB_Connect("Journal", h), 0);
+    ASSERT_EQ(QV_DB_OpenConnection(h), 0) << first_error(h);
+    short s = -1;
+    ASSERT_EQ(QV_DB_Declare_Stmt(h, "", "PRAGMA journal_mode", "", s), 0);
+    ASSERT_EQ(QV_DB_StmtExecute(s), 0) << first_error(h);
+    ASSERT_EQ(QV_DB_StmtFetchNext(s), 0) << first_error(h);
+    EXPECT_EQ(text(s, 1), c.journal) << c.data_source << c.data;
+    QV_DB_StmtDrop(s);
+    QV_DB_Disconnect(h);
+  }
 }
 
 // A driver that repeats the password in its message does not get it shown.
