@@ -18,6 +18,8 @@ namespace {
 constexpr short kBufferLength = 200;
 constexpr long kNoNumber = -10000;
 
+LockWaitWatcher* g_lock_wait_watcher = nullptr;
+
 std::string str10(double n) { return values::number_to_text(n, 10, 0); }
 
 // The native number right-aligned in five characters; a longer one is shown in full.
@@ -139,13 +141,22 @@ int Qv_odbc_mrc(int status, const MrcArgs& args) {
   return code;
 }
 
+void set_lock_wait_watcher(LockWaitWatcher* watcher) { g_lock_wait_watcher = watcher; }
+
 LockPause::LockPause(double bound_seconds) : bound_(bound_seconds) {}
+
+LockPause::~LockPause() {
+  if (since_ && g_lock_wait_watcher) g_lock_wait_watcher->lock_wait(false);
+}
 
 bool LockPause::expired() const { return since_ && std::chrono::steady_clock::now() - *since_ >= bound_; }
 
 void LockPause::wait() {
-  if (!since_) since_ = std::chrono::steady_clock::now();
-  desktop::wait_events(pause_);
+  if (!since_) {
+    since_ = std::chrono::steady_clock::now();
+    if (g_lock_wait_watcher) g_lock_wait_watcher->lock_wait(true);
+  }
+  desktop::wait_drawing(pause_);
   pause_ = std::min(pause_ * 3 / 2, std::chrono::milliseconds(1000));
 }
 

@@ -34,13 +34,29 @@ names::Registry<void()>& error_handlers();
 void QVSQLRETD(short connid, std::string& text);
 std::string qv_bld_errstr(const std::string& message, const std::string& state);
 
+// Told when the run begins to wait for a lock that another program holds (its first pause)
+// and when that wait ends, whatever the outcome: a sign of life outside the log.
+class LockWaitWatcher {
+ public:
+  virtual ~LockWaitWatcher() = default;
+  virtual void lock_wait(bool waiting) = 0;
+};
+// Installs the watcher (not owned); nullptr removes it.
+void set_lock_wait_watcher(LockWaitWatcher* watcher);
+
 // The pause between repeats of a locked statement: it grows from 50 ms to 1 s, and the
-// lock counts as outlasting the bound once the repeats have gone on for bound seconds.
+// lock counts as outlasting the bound once the repeats have gone on for bound seconds. One
+// pause is one wait for the watcher: from its first wait until it is destroyed.
 class LockPause {
  public:
   explicit LockPause(double bound_seconds);
+  ~LockPause();
+  LockPause(const LockPause&) = delete;
+  LockPause& operator=(const LockPause&) = delete;
   bool expired() const;  // true iff the first wait began at least the bound ago
-  void wait();           // waits the next pause, processing events meanwhile
+  // Waits the next pause, repainting meanwhile but taking no user input: the windows'
+  // events wait until the statement returns.
+  void wait();
 
  private:
   std::chrono::duration<double> bound_;

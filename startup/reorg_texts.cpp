@@ -38,6 +38,9 @@ const std::map<ReorgLine, Localized> kLines = {
     {ReorgLine::no_attribute_table,
      {"El archivo \"QV_ATT\" no existe", "O arquivo \"QV_ATT\" nao existe", "Non esiste il file \"QV_ATT\"",
       "QAVOREN file \"QV_ATT\" does not exist"}},
+    {ReorgLine::waiting_for_lock,
+     {"Esperando a que se libere la base de datos ...", "Aguardando a liberacao da base de dados ...",
+      "In attesa che la base dati sia libera ...", "Waiting for the database to be released ..."}},
 };
 
 }  // namespace

@@ -15,5 +15,6 @@ enum class ReorgLine {
   reorganising,                   // the status caption while a reorganisation runs
   creating,                       // the status caption while a creation runs
   no_attribute_table,             // the log line when the attribute table is missing
+  waiting_for_lock,               // beside the buttons while the run waits for a lock (not a log line)
 };
 std::string reorg_line(const std::string& language, ReorgLine line);

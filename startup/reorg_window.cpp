@@ -70,6 +70,9 @@ qvReorgWindow::qvReorgWindow(const std::string& language_, const std::string& mo
 
   okbutton = make_button(this, "okbutton", "Execute", 10);
   cancelbutton = make_button(this, "cancelbutton", "Cancel", 120);
+  lock_wait_text_ = new QLabel(this);
+  lock_wait_text_->setObjectName("lockwait");
+  lock_wait_text_->setGeometry(214, 375, 276, 21);
   connect(okbutton, &QPushButton::clicked, this, [this] { desktop::dispatch([this] { okbutton_Click(); }); });
   connect(cancelbutton, &QPushButton::clicked, this, [this] { desktop::dispatch([this] { cancelbutton_Click(); }); });
 
@@ -85,11 +88,19 @@ qvReorgWindow::~qvReorgWindow() { remove_logs(); }
 void qvReorgWindow::install_logs() {
   messages::add_log(*log_);
   if (unattended()) messages::add_log(echo_);
+  set_lock_wait_watcher(this);
 }
 
 void qvReorgWindow::remove_logs() {
+  set_lock_wait_watcher(nullptr);
   messages::remove_log(echo_);
   messages::remove_log(*log_);
+}
+
+void qvReorgWindow::lock_wait(bool waiting) {
+  const std::string text = reorg_line(language, ReorgLine::waiting_for_lock);
+  lock_wait_text_->setText(waiting ? QString::fromStdString(text) : QString());
+  if (waiting && unattended()) std::cerr << text << std::endl;
 }
 
 bool qvReorgWindow::unattended() const { return values::prefix_equals(createorreorg, "NOGUI_"); }
@@ -99,6 +110,7 @@ void qvReorgWindow::okbutton_Click() {
     ExecReorg();
   else if (values::prefix_equals(createorreorg, "CRE"))
     ExecCreate();
+  if (close_pending_) ReleaseAll();
 }
 
 void qvReorgWindow::cancelbutton_Click() { ReleaseAll(); }
@@ -113,6 +125,10 @@ void qvReorgWindow::ReleaseAll() {
 
 void qvReorgWindow::closeEvent(QCloseEvent* event) {
   event->ignore();  // released below, not merely closed
+  if (state_ == State::running) {
+    close_pending_ = true;  // the path runs on this window until it returns
+    return;
+  }
   desktop::dispatch([this] { ReleaseAll(); });
 }
 

@@ -10,13 +10,14 @@
 #include <optional>
 #include <string>
 
+#include "datastore/protocol.h"
 #include "startup/reorg_log.h"
 
 class QLabel;
 class QListWidget;
 class QPushButton;
 
-class qvReorgWindow : public QWidget {
+class qvReorgWindow : public QWidget, private LockWaitWatcher {
   Q_OBJECT
 
  public:
@@ -46,7 +47,8 @@ class qvReorgWindow : public QWidget {
   void run_unattended();
 
  protected:
-  void closeEvent(QCloseEvent* event) override;  // the window's Destroy
+  // The window's Destroy; while a path runs, the window closes once the path has ended.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void log(const std::string& text);
@@ -55,12 +57,17 @@ class qvReorgWindow : public QWidget {
   void finish(const std::string& caption_id);
 
   // The logs installed while the window is open: its list, and in an unattended mode the
-  // echo on standard output.
+  // echo on standard output; with them the sign of a lock wait.
   void install_logs();
   void remove_logs();
+  // Shows, beside the buttons, that the run waits for a lock, and takes it away again;
+  // unattended, also once on standard error.
+  void lock_wait(bool waiting) override;
 
   State state_ = State::ready;
   bool released_ = false;
+  bool close_pending_ = false;
+  QLabel* lock_wait_text_;
   std::unique_ptr<ReorgLog> log_;
   EchoLog echo_;
 };

@@ -32,12 +32,16 @@ class QtWindowSystem : public WindowSystem {
  public:
   std::string active_window_title() override;
   void restore_default_menu_bar() override { empty_menu_bar(); }
-  void wait_events(std::chrono::milliseconds time) override {
+  void wait_events(std::chrono::milliseconds time) override { wait(time, QEventLoop::AllEvents); }
+  void wait_drawing(std::chrono::milliseconds time) override { wait(time, QEventLoop::ExcludeUserInputEvents); }
+  bool form_open(const std::string& name) override { return find_form(name) != nullptr; }
+
+ private:
+  static void wait(std::chrono::milliseconds time, QEventLoop::ProcessEventsFlags flags) {
     QEventLoop loop;
     QTimer::singleShot(time, &loop, &QEventLoop::quit);
-    loop.exec();
+    loop.exec(flags);
   }
-  bool form_open(const std::string& name) override { return find_form(name) != nullptr; }
 };
 
 QtWindowSystem g_window_system;

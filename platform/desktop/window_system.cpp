@@ -24,6 +24,13 @@ void wait_events(std::chrono::milliseconds time) {
     std::this_thread::sleep_for(time);
 }
 
+void wait_drawing(std::chrono::milliseconds time) {
+  if (g_system)
+    g_system->wait_drawing(time);
+  else
+    std::this_thread::sleep_for(time);
+}
+
 bool form_open(const std::string& name) { return g_system && g_system->form_open(name); }
 
 }  // namespace desktop

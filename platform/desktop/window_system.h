@@ -17,6 +17,9 @@ class WindowSystem {
   virtual void restore_default_menu_bar() = 0;
   // Processes events as they come for the given time, then returns.
   virtual void wait_events(std::chrono::milliseconds time) = 0;
+  // Repaints and handles the window system's other events for the given time, taking no
+  // user input (it waits for the next reading of events), then returns.
+  virtual void wait_drawing(std::chrono::milliseconds time) = 0;
   // True iff a form with this object name (any case) is open and not released.
   virtual bool form_open(const std::string& name) = 0;
 };
@@ -32,6 +35,10 @@ void restore_default_menu_bar();
 // Processes events as they come for the given time, then returns; without a window system
 // it only waits.
 void wait_events(std::chrono::milliseconds time);
+// Repaints for the given time, handling the window system's events but no user input (keys,
+// clicks, wheel), then returns: the pause of a program that is busy and still shows what it
+// does. Without a window system it only waits.
+void wait_drawing(std::chrono::milliseconds time);
 // True iff a form with this object name (any case) is open and not released; false without
 // a window system.
 bool form_open(const std::string& name);

@@ -2,9 +2,11 @@
 // unattended, with its refusals.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include "datastore/connection.h"
 #include "platform/desktop/dialogs.h"
@@ -83,6 +85,21 @@ class Reorganise : public testing::Test {
     EXPECT_EQ(db.index_columns("PREFCO.PRFCESCA"), (Lines{"CPrefEScal"}));
     EXPECT_EQ(db.index_columns("CDOCUM.CDOCAPUS"), (Lines{"CDocuApUsu"}));
     EXPECT_EQ(db.index_columns("CDOCUM.CDOCCOUS"), (Lines{"CDocuCoUsu"}));
+  }
+
+  // Takes the run lock of the database on a connection of its own, as another run would.
+  void hold_database_as_another_run() {
+    short init = 0, other = -1;
+    QV_DB_Init(init);
+    QV_DB_Declare_Conn("Other", 1);
+    QV_DB_ConnSetDSName("Other", "ulksql");
+    QV_DB_Connect("Other", other);
+    ASSERT_EQ(QV_DB_OpenConnection(other), 0);
+    ASSERT_EQ(QV_DB_ExecImm(other, "",
+                            "DECLARE @qv_lock int; EXEC @qv_lock = sp_getapplock @Resource = N'qvreorg', @LockMode = "
+                            "N'Exclusive', @LockOwner = N'Session', @LockTimeout = 0; IF @qv_lock < 0 RAISERROR(N'The "
+                            "database is in use by another run.', 16, 1)"),
+              0);
   }
 
   testing_support::WorkDir dir;
@@ -167,28 +184,50 @@ TEST_F(Reorganise, ASecondRunOnTheCurrentModelFindsEverythingDone) {
 
 TEST_F(Reorganise, ADatabaseHeldByAnotherRunIsLeftAlone) {
   dir.write("QV_posky.DAT", "qv_lock_bound = 0.3\n");
-  short init = 0, other = -1;
-  QV_DB_Init(init);
-  QV_DB_Declare_Conn("Other", 1);
-  QV_DB_ConnSetDSName("Other", "ulksql");
-  QV_DB_Connect("Other", other);
-  ASSERT_EQ(QV_DB_OpenConnection(other), 0);
-  ASSERT_EQ(QV_DB_ExecImm(other, "",
-                          "DECLARE @qv_lock int; EXEC @qv_lock = sp_getapplock @Resource = N'qvreorg', @LockMode = "
-                          "N'Exclusive', @LockOwner = N'Session', @LockTimeout = 0; IF @qv_lock < 0 RAISERROR(N'The "
-                          "database is in use by another run.', 16, 1)"),
-            0);
+  hold_database_as_another_run();
   const Lines before = columns("CDOCUM");
 
+  testing::internal::CaptureStderr();
   const auto run = testing_support::run_unattended();
+  const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_EQ(run.status, desktop::status::kRefused);
   EXPECT_EQ(run.output,
             "1. Bloqueando el uso de tablas a reorganizar.\n"
             "La base de datos está en uso por otra ejecución.\n"
             "Reorganizacion no ompletada\n");
+  // The sign that the run waits, outside the log: once for the whole wait, not per repeat.
+  EXPECT_EQ(errors, "Esperando a que se libere la base de datos ...\n");
   EXPECT_EQ(columns("CDOCUM"), before);
   EXPECT_TRUE(dir.exists("REORGPGM.GEN"));
   EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// The window's close waits while its path runs: a pause of the lock wait takes no user
+// input and the close box only asks; the window goes once the path has returned.
+TEST_F(Reorganise, ClosingTheWindowWhileTheRunWaitsForALockClosesItOnceThePathHasEnded) {
+  qv_csc01();
+  hold_database_as_another_run();
+  shared().qv_lock_bound = 1.5;
+  const QPointer<qvReorgWindow> window = new qvReorgWindow("ita", "REO");
+  window->show();
+  std::string waiting;
+  bool open_after_close = false;
+  QTimer::singleShot(400, [&] {
+    waiting = window->findChild<QLabel*>("lockwait")->text().toStdString();
+    window->close();
+    open_after_close = !window.isNull() && window->isVisible();
+  });
+  window->okbutton->click();
+
+  EXPECT_EQ(waiting, "In attesa che la base dati sia libera ...");
+  EXPECT_TRUE(open_after_close) << "the window went while its path ran";
+  ASSERT_FALSE(window.isNull());
+  EXPECT_EQ(window->state(), qvReorgWindow::State::refused);
+  EXPECT_EQ(window->output->count(), 2);
+  EXPECT_TRUE(window->findChild<QLabel*>("lockwait")->text().isEmpty()) << "the wait is over";
+  EXPECT_FALSE(desktop::find_form("qvReorgWindow")) << "the close asked for meanwhile was not carried out";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull());
 }
 
 }  // namespace
