@@ -52,8 +52,8 @@ void qvlock() {
 namespace {
 
 const char* const kForeignKeys =
-    "SELECT fk.name, OBJECT_NAME(fk.parent_object_id), OBJECT_NAME(fk.referenced_object_id) "
-    "FROM sys.foreign_keys AS fk";
+    "SELECT fk.name, OBJECT_NAME(fk.parent_object_id), OBJECT_NAME(fk.referenced_object_id), "
+    "OBJECT_SCHEMA_NAME(fk.parent_object_id) FROM sys.foreign_keys AS fk";
 
 std::string identifier(const std::string& name) {
   std::string quoted = "[";
@@ -67,7 +67,7 @@ std::string identifier(const std::string& name) {
 // The declared foreign keys of the database, read through the statement protocol.
 std::vector<ForeignKey> read_foreign_keys() {
   std::vector<ForeignKey> keys;
-  for (const auto& row : query_rows(kForeignKeys, 3)) keys.push_back({row[0], row[1], row[2]});
+  for (const auto& row : query_rows(kForeignKeys, 4)) keys.push_back({row[0], row[1], row[2], row[3]});
   return keys;
 }
 
@@ -89,7 +89,8 @@ std::vector<std::string> foreign_key_drops(const std::vector<ForeignKey>& keys,
   std::vector<std::string> drops;
   for (const ForeignKey& key : keys)
     if (named(key.table) || named(key.references))
-      drops.push_back("ALTER TABLE " + identifier(key.table) + " DROP CONSTRAINT " + identifier(key.name));
+      drops.push_back("ALTER TABLE " + (key.schema.empty() ? "" : identifier(key.schema) + ".") +
+                      identifier(key.table) + " DROP CONSTRAINT " + identifier(key.name));
   return drops;
 }
 

@@ -20,9 +20,10 @@ struct ForeignKey {
   std::string name;
   std::string table;       // the table it belongs to
   std::string references;  // the table it references
+  std::string schema;      // the schema of the table it belongs to; empty: the user's default
 };
 // The statements that drop those of the keys that belong to or reference one of tables
-// (any case), every name quoted as an identifier.
+// (any case), the table named with its schema, every name quoted as an identifier.
 std::vector<std::string> foreign_key_drops(const std::vector<ForeignKey>& keys, const std::vector<std::string>& tables);
 
 // Registers the three steps under their names.

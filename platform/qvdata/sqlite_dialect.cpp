@@ -143,10 +143,10 @@ constexpr std::string_view kLockAfter =
     "', @lockmode = n'exclusive', @lockowner = n'session', @locktimeout = 0; if @qv_lock < 0 "
     "raiserror(n'the database is in use by another run.', 16, 1)";
 constexpr std::string_view kForeignKeys =
-    "select fk.name, object_name(fk.parent_object_id), object_name(fk.referenced_object_id) "
-    "from sys.foreign_keys as fk";
+    "select fk.name, object_name(fk.parent_object_id), object_name(fk.referenced_object_id), "
+    "object_schema_name(fk.parent_object_id) from sys.foreign_keys as fk";
 constexpr const char* kNoForeignKeys =
-    "SELECT CAST(NULL AS TEXT) AS name, CAST(NULL AS TEXT), CAST(NULL AS TEXT) WHERE 0";
+    "SELECT CAST(NULL AS TEXT) AS name, CAST(NULL AS TEXT), CAST(NULL AS TEXT), CAST(NULL AS TEXT) WHERE 0";
 
 }  // namespace
 

@@ -26,9 +26,9 @@ inline constexpr const char* kInUseMessage = "The database is in use by another 
 
 // The SQLite statements that do what sql does on SQL Server, in order; several when SQLite
 // needs several (the caller runs them as one unit). The query of the foreign keys,
-//   SELECT fk.name, OBJECT_NAME(fk.parent_object_id), OBJECT_NAME(fk.referenced_object_id)
-//   FROM sys.foreign_keys AS fk
-// becomes a query of three text columns and no rows: the program's tables declare no
+//   SELECT fk.name, OBJECT_NAME(fk.parent_object_id), OBJECT_NAME(fk.referenced_object_id),
+//   OBJECT_SCHEMA_NAME(fk.parent_object_id) FROM sys.foreign_keys AS fk
+// becomes a query of four text columns and no rows: the program's tables declare no
 // foreign keys, and SQLite could not drop one. A text in no recognised form is returned
 // unchanged.
 std::vector<std::string> translate(const std::string& sql);

@@ -79,9 +79,10 @@ TEST(SqliteDialect, RecognisesTheApplicationLockByItsOneText) {
 }
 
 TEST(SqliteDialect, TheForeignKeyQueryBecomesAQueryWithoutRows) {
-  const Statements none = {"SELECT CAST(NULL AS TEXT) AS name, CAST(NULL AS TEXT), CAST(NULL AS TEXT) WHERE 0"};
-  EXPECT_EQ(translate("SELECT fk.name, OBJECT_NAME(fk.parent_object_id), OBJECT_NAME(fk.referenced_object_id) "
-                      "FROM sys.foreign_keys AS fk"),
+  const Statements none = {
+      "SELECT CAST(NULL AS TEXT) AS name, CAST(NULL AS TEXT), CAST(NULL AS TEXT), CAST(NULL AS TEXT) WHERE 0"};
+  EXPECT_EQ(translate("SELECT fk.name, OBJECT_NAME(fk.parent_object_id), OBJECT_NAME(fk.referenced_object_id), "
+                      "OBJECT_SCHEMA_NAME(fk.parent_object_id) FROM sys.foreign_keys AS fk"),
             none);
   EXPECT_EQ(translate("SELECT fk.name FROM sys.foreign_keys AS fk"),
             Statements{"SELECT fk.name FROM sys.foreign_keys AS fk"});

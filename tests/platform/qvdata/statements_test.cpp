@@ -387,18 +387,20 @@ TEST_F(Statements, AStatementOnAClosedConnectionFailsOnTheConnection) {
   EXPECT_EQ(id, -1);
 }
 
-TEST_F(Statements, TheForeignKeyQueryGivesThreeTextColumnsAndNoRows) {
+TEST_F(Statements, TheForeignKeyQueryGivesFourTextColumnsAndNoRows) {
   short fk = -1;
   ASSERT_EQ(QV_DB_Declare_Stmt(h, "fk",
                                "SELECT fk.name, OBJECT_NAME(fk.parent_object_id), "
-                               "OBJECT_NAME(fk.referenced_object_id) FROM sys.foreign_keys AS fk",
+                               "OBJECT_NAME(fk.referenced_object_id), OBJECT_SCHEMA_NAME(fk.parent_object_id) "
+                               "FROM sys.foreign_keys AS fk",
                                "", fk),
             0);
   ASSERT_EQ(QV_DB_StmtExecute(fk), 0) << first_error(h);
   EXPECT_EQ(QV_DB_StmtFetchNext(fk), st::kNoData);
   EXPECT_EQ(QV_DB_ExecImm(h, "",
                           "select fk.name,  OBJECT_NAME(fk.parent_object_id), "
-                          "object_name(fk.referenced_object_id)\n from sys.foreign_keys as fk"),
+                          "object_name(fk.referenced_object_id),\n object_schema_name(fk.parent_object_id) "
+                          "from sys.foreign_keys as fk"),
             0);
 }
 
