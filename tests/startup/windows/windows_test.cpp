@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -14,18 +15,23 @@
 #include <cstdlib>
 #include <string>
 
+#include "datastore/connection.h"
 #include "platform/desktop/char_window.h"
 #include "platform/desktop/dialogs.h"
 #include "platform/desktop/main_window.h"
 #include "platform/names/names.h"
+#include "platform/qvdata/qvdata.h"
 #include "platform/tables/tables.h"
 #include "startup/entry.h"
 #include "startup/ground/messages.h"
+#include "startup/ground/shared.h"
 #include "startup/main_menu.h"
 #include "startup/menu_form.h"
 #include "startup/menu_loader.h"
 #include "startup/reorg_window.h"
+#include "tests/platform/qvdata/lock_statement.h"
 #include "tests/startup/menu_testing.h"
+#include "tests/startup/run_support.h"
 #include "tests/support/work_dir.h"
 
 namespace {
@@ -141,6 +147,58 @@ TEST_F(Windows, EnterPressesTheFocusedButtonOfTheReorganisationWindow) {
   QTimer::singleShot(300, [] { xdotool("key Return"); });
   EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull() || !alive->isVisible(); }, 3000))
       << "Enter on Cancel did not close the window";
+}
+
+// The window manager's close, a click and a key while the reorganisation waits for a lock
+// that another run holds: the pause takes no input, and the window goes once its path has
+// ended, not under it.
+TEST_F(Windows, TheReorganisationWindowTakesNoInputWhileItWaitsAndClosesAfterItsPath) {
+  dir.use_sqlite();
+  dir.write("REORGPGM.GEN", "pending\n");
+  testing_support::write_model_tables();
+  short init = 0, other = -1;
+  QV_DB_Init(init);
+  QV_DB_Declare_Conn("Other", 1);
+  QV_DB_ConnSetDSName("Other", "ulksql");
+  QV_DB_Connect("Other", other);
+  ASSERT_EQ(QV_DB_OpenConnection(other), 0);
+  ASSERT_EQ(QV_DB_ExecImm(other, "", testing_support::kLockStatement), 0);
+  qv_csc01();
+  shared().qv_lock_bound = 2;
+
+  QVMainForm* form = show_menu();
+  const QPointer<qvReorgWindow> window = new qvReorgWindow("spa", "REO");
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(becomes_active(window));
+  struct Input : QObject {
+    bool path_running = true;
+    int during_path = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (path_running && (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress)) ++during_path;
+      return false;
+    }
+  } input;
+  qApp->installEventFilter(&input);
+  std::string waiting;
+  QTimer::singleShot(600, [&] {
+    waiting = window->findChild<QLabel*>("lockwait")->text().toStdString();
+    if (const char* shots = std::getenv("QV_SCREENSHOTS"))
+      QGuiApplication::primaryScreen()->grabWindow(0).save(QString(shots) + "/reorganisation-waiting.png");
+    xdotool("key alt+F4");
+    const QPoint menu = form->geometry().center();
+    xdotool("mousemove " + std::to_string(menu.x()) + " " + std::to_string(menu.y()) + " click 1");
+    xdotool("key a");
+  });
+  window->okbutton->click();
+  input.path_running = false;
+
+  EXPECT_EQ(waiting, "Esperando a que se libere la base de datos ...");
+  EXPECT_EQ(input.during_path, 0) << "the pause took user input";
+  ASSERT_FALSE(window.isNull()) << "the window went under its path";
+  EXPECT_EQ(window->state(), qvReorgWindow::State::refused);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 3000)) << "the close box was not carried out";
+  qApp->removeEventFilter(&input);
 }
 
 }  // namespace
