@@ -133,7 +133,14 @@ bool Form::move_focus(Control* target, Qt::FocusReason reason) {
   if (!when) return false;
   if (old != nullptr && old == focused_) {
     focused_ = nullptr;
-    old->raise_event([old] { old->LostFocus(); });
+    // A LostFocus that refuses keeps the focus where it is: a field that cannot be left.
+    if (!old->raise_event([old] { old->LostFocus(); })) {
+      focused_ = old;
+      in_gate_ = true;
+      old->widget()->setFocus(Qt::OtherFocusReason);
+      in_gate_ = false;
+      return false;
+    }
   }
   // GotFocus may refuse (a validation failed and moved the focus elsewhere itself), or
   // release the form.

@@ -2,9 +2,10 @@
 //
 // The focus gate: every focus change that a click, the Tab key or code asks for goes
 // through move_focus(), which asks the control losing the focus (Valid) and the one
-// getting it (When), runs LostFocus of the one and GotFocus of the other, and only then
-// lets Qt move the focus, unless GotFocus refused it. Qt never moves the focus between
-// a form's controls by itself: a click that the gate refuses does not reach the control.
+// getting it (When), runs LostFocus of the one (which may refuse: the focus stays) and
+// GotFocus of the other, and only then lets Qt move the focus, unless GotFocus refused
+// it. Qt never moves the focus between a form's controls by itself: a click that the
+// gate refuses does not reach the control.
 //
 // Life cycle: create<F>() makes the form, runs every control's Init in list order, then
 // the form's Init. Show() shows it; the first show puts the first focus through

@@ -73,11 +73,13 @@ TEST_F(FocusGate, RefusalsKeepTheFocusWhereItIs) {
   struct Case {
     const char* what;
     std::function<void(FocusGate&)> refuse;
+    bool stays_on_a = true;  // a refusing GotFocus has moved the focus itself
   };
   const Case cases[] = {
       {"Valid of the control losing it", [](FocusGate& t) { t.a->valid = [] { return false; }; }},
       {"When of the control getting it", [](FocusGate& t) { t.b->when = [] { return false; }; }},
-      {"GotFocus with NoDefault", [](FocusGate& t) { t.b->got_focus = [](Edit& e) { e.NoDefault(); }; }},
+      {"GotFocus with NoDefault", [](FocusGate& t) { t.b->got_focus = [](Edit& e) { e.NoDefault(); }; }, false},
+      {"LostFocus with NoDefault", [](FocusGate& t) { t.a->lost_focus = [](Edit& e) { e.NoDefault(); }; }},
   };
   for (const Case& k : cases) {
     SetUp();
@@ -86,6 +88,7 @@ TEST_F(FocusGate, RefusalsKeepTheFocusWhereItIs) {
     EXPECT_FALSE(form->move_focus(b)) << k.what;
     EXPECT_NE(form->ActiveControl(), b) << k.what;
     EXPECT_NE(QApplication::focusWidget(), b) << k.what;
+    if (k.stays_on_a) EXPECT_EQ(form->ActiveControl(), a) << k.what;
     TearDown();
   }
   SetUp();

@@ -28,6 +28,7 @@ class Edit : public QLineEdit, public forms::Control {
   std::function<bool()> when = [] { return true; };
   std::function<bool()> valid = [] { return true; };
   std::function<void(Edit&)> got_focus = [](Edit&) {};
+  std::function<void(Edit&)> lost_focus = [](Edit&) {};
   bool refuse_keys = false;
 
   bool When() override {
@@ -42,7 +43,10 @@ class Edit : public QLineEdit, public forms::Control {
     log("GotFocus");
     got_focus(*this);
   }
-  void LostFocus() override { log("LostFocus"); }
+  void LostFocus() override {
+    log("LostFocus");
+    lost_focus(*this);
+  }
   void KeyPress(int code, int shift) override {
     log("KeyPress " + std::to_string(code) + "/" + std::to_string(shift));
     if (refuse_keys) NoDefault();
