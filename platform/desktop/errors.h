@@ -37,7 +37,8 @@ inline constexpr int kNumericOverflow = 39;     // a number does not fit its fie
 inline constexpr int kExclusiveRequired = 110;  // the operation needs the table opened exclusively
 inline constexpr int kFileReadError = 1104;
 inline constexpr int kFileWriteError = 1105;
-inline constexpr int kTagNotFound = 1683;  // no index tag of that name
+inline constexpr int kTagNotFound = 1683;          // no index tag of that name
+inline constexpr int kSubscriptOutOfRange = 1234;  // an element or member past the ones there are
 // A date or date-time outside the years 1 to 9999.
 inline constexpr int kInvalidDate = 2034;
 }  // namespace error

@@ -1,0 +1,176 @@
+#include "runtime/qvform/entry/cqvtextbox.h"
+
+#include <QMouseEvent>
+#include <QRegularExpressionValidator>
+
+#include "platform/forms/container.h"
+#include "platform/names/variables.h"
+#include "platform/values/date_reading.h"
+#include "platform/values/text.h"
+#include "runtime/qvform/core/input_mask.h"
+#include "runtime/qvform/form/qvform.h"
+#include "runtime/qvform/popups/qvcalculator.h"
+#include "runtime/qvform/popups/qvcalendar.h"
+
+namespace {
+
+// The longest text a numeric box holds.
+constexpr int kNumberLength = 20;
+
+CQVTextBox::Kind kind_of(const names::Value& value) {
+  if (std::holds_alternative<double>(value)) return CQVTextBox::Kind::number;
+  if (std::holds_alternative<values::Date>(value)) return CQVTextBox::Kind::date;
+  if (std::holds_alternative<std::string>(value)) return CQVTextBox::Kind::text;
+  return CQVTextBox::Kind::none;
+}
+
+// A sign, digits and one decimal point: the point "." or the one in force.
+QValidator* number_validator(QObject* parent) {
+  QString points = QRegularExpression::escape(".");
+  if (values::decimal_point() != '.') points += QRegularExpression::escape(QString(QChar(values::decimal_point())));
+  return new QRegularExpressionValidator(QRegularExpression("[+-]?[0-9]*([" + points + "][0-9]*)?"), parent);
+}
+
+double text_number(std::string text) {
+  for (char& c : text)
+    if (c == values::decimal_point()) c = '.';
+  return values::leading_number(text);
+}
+
+std::string number_text(double number) {
+  std::string text = values::shortest_text(number);
+  for (char& c : text)
+    if (c == '.') c = values::decimal_point();
+  return text;
+}
+
+// Declares the shared variable when none of that name exists; true when it did so.
+void declare_shared(const char* name) {
+  if (!names::variable_exists(name)) names::declare_public(name);
+}
+
+}  // namespace
+
+CQVTextBox::CQVTextBox(forms::Container* parent)
+    : QLineEdit(parent->container_widget()), CQVDataControl(this, parent, "Textbox") {
+  properties().bind("qv_calendarvalue", qv_calendarvalue);
+  properties().declare(
+      "ControlSource", [this] { return forms::Variant(control_source_); },
+      [this](const forms::Variant& v) { SetControlSource(forms::to_text(v)); });
+  properties().declare(
+      "Value", [this] { return Value(); }, [this](const forms::Variant& v) { SetValue(v); });
+  QObject::connect(this, &QLineEdit::textEdited, [this] { user_changed(); });
+}
+
+void CQVTextBox::SetControlSource(const std::string& variable) {
+  control_source_ = variable;
+  const names::Variable* v = names::find_variable(variable);
+  kind_ = v != nullptr && kind_of(v->value) != Kind::none ? kind_of(v->value) : Kind::text;
+  setValidator(nullptr);
+  setInputMask({});
+  setMaxLength(32767);
+  switch (kind_) {
+    case Kind::number:
+      setValidator(number_validator(this));
+      setMaxLength(kNumberLength);
+      break;
+    case Kind::date: setInputMask(QString::fromStdString(qt_input_mask("99/99/9999"))); break;
+    default: {
+      const int length = static_cast<int>(
+          QString::fromStdString(std::get<std::string>(v ? v->value : names::Value(std::string()))).size());
+      if (length > 0) setMaxLength(length);
+    }
+  }
+  if (v != nullptr) SetFieldValue(v->value);
+}
+
+CQVTextBox::Kind CQVTextBox::SourceKind() const {
+  if (control_source_.empty()) return Kind::none;
+  const names::Variable* v = names::find_variable(control_source_);
+  return v != nullptr ? kind_of(v->value) : Kind::none;
+}
+
+forms::Variant CQVTextBox::Value() const {
+  if (kind_ == Kind::number) return text_number(text().toStdString());
+  return Text();
+}
+
+void CQVTextBox::SetValue(const forms::Variant& value) {
+  if (kind_ == Kind::number)
+    setText(QString::fromStdString(number_text(forms::to_number(value))));
+  else
+    setText(QString::fromStdString(forms::to_text(value)));
+  raise_event([this] { ProgrammaticChange(); });
+}
+
+names::Value CQVTextBox::FieldValue() const {
+  switch (kind_) {
+    case Kind::number: return text_number(text().toStdString());
+    case Kind::date: return values::text_to_date(Text());
+    default: return Text();
+  }
+}
+
+void CQVTextBox::SetFieldValue(const names::Value& value) {
+  if (kind_ == Kind::number && std::holds_alternative<double>(value))
+    setText(QString::fromStdString(number_text(std::get<double>(value))));
+  else if (kind_ == Kind::date && std::holds_alternative<values::Date>(value))
+    setText(QString::fromStdString(values::date_to_text(std::get<values::Date>(value))));
+  else
+    setText(QString::fromStdString(names::to_text(value)));
+  raise_event([this] { ProgrammaticChange(); });
+}
+
+void CQVTextBox::PutSelected() {
+  if (isReadOnly() || !isEnabled() || qv_noacc_cond) return;
+  CQVDataControl::PutSelected();
+}
+
+void CQVTextBox::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    raise_event([this] { RightClick(); });
+    return;
+  }
+  QLineEdit::mousePressEvent(event);
+}
+
+void CQVTextBox::RightClick() {
+  if (!isEnabled() || isReadOnly() || qv_noacc_cond) return;
+  QVForm* f = thisform();
+  const Kind kind = SourceKind();
+  if (kind == Kind::date && (f == nullptr || f->qv_allow_calendar)) open_calendar();
+  if (kind == Kind::number && (f == nullptr || f->qv_allow_calc)) open_calculator();
+}
+
+void CQVTextBox::open_calendar() {
+  declare_shared("qvocalendar");
+  names::Scope scope;
+  const names::Value field = FieldValue();
+  const values::Date start =
+      std::holds_alternative<values::Date>(field) ? std::get<values::Date>(field) : values::Date{};
+  names::Variable& selected = scope.declare("qvselecteddate", start);
+  InteractiveChange();
+  const QWidget* f = window();
+  names::assign_variable("qvocalendar", true);
+  forms::create<qvCalendar>(f->y() + y(), f->x() + x(), start)->Show();
+  if (!(selected.value == names::Value(start)) && std::holds_alternative<values::Date>(selected.value)) {
+    SetFieldValue(selected.value);
+    qv_calendarvalue = true;
+  }
+  names::assign_variable("qvocalendar", false);
+  InteractiveChange();
+  qv_calendarvalue = false;
+}
+
+void CQVTextBox::open_calculator() {
+  declare_shared("qvocalculator");
+  const forms::Variant kept = Value();
+  InteractiveChange();
+  QVCalculator* calculator = forms::create<QVCalculator>();
+  names::assign_variable("qvocalculator", true);
+  if (calculator->qvcalcobj->Valid && forms::Variant(calculator->qvcalcobj->Result) != kept)
+    SetFieldValue(calculator->qvcalcobj->Result);
+  calculator->Release();
+  names::assign_variable("qvocalculator", false);
+  InteractiveChange();
+}
