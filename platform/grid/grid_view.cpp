@@ -54,12 +54,15 @@ GridView::GridView(QWidget* parent) : QTableView(parent) {
 }
 
 void GridView::set_table_model(TableModel* model) {
+  if (model_) disconnect(model_, nullptr, this, nullptr);
   model_ = model;
   QItemSelectionModel* old = selectionModel();
   setModel(model);
-  setSelectionModel(new Selection(model, this));
-  delete old;
-  if (model) connect(model, &QAbstractItemModel::modelReset, this, &GridView::apply_column_widths);
+  if (model) {
+    setSelectionModel(new Selection(model, this));
+    connect(model, &QAbstractItemModel::modelReset, this, &GridView::apply_column_widths);
+  }
+  if (old != selectionModel()) delete old;
   apply_column_widths();
 }
 

@@ -129,6 +129,13 @@ TEST_F(GridTest, TheRecordPointerAndTheCurrentRowFollowEachOther) {
   view.follow_record();
   EXPECT_EQ(view.current_row(), -1);
   EXPECT_TRUE(table->eof());
+  // Unbound and bound again, the view works as before.
+  view.set_table_model(nullptr);
+  EXPECT_EQ(view.current_row(), -1);
+  EXPECT_FALSE(view.activate_cell(0, 0));
+  view.set_table_model(&model);
+  ASSERT_TRUE(view.activate_cell(1, 0));
+  EXPECT_EQ(table->recno(), model.record_at(1));
 }
 
 TEST_F(GridTest, ARefusedRowChangeKeepsTheCellAndThePointer) {
