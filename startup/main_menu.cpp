@@ -55,7 +55,7 @@ void qv_vmenu(const std::string& main_program, const std::string& menu_file) {
   tables::close_all();
   mainmenu() = new QVMainForm(main_program, menu_file);
   mainmenu()->show();
-  desktop::read_events();
+  desktop::read_main_events();  // the shutdown ends it, whatever screen waits inside it
 }
 
 void QVDestroyAll() {
@@ -66,7 +66,12 @@ void QVDestroyAll() {
   } done;
 
   desktop::clear_shutdown_hook();
-  desktop::clear_events();
+  // The menu's loop ends, and with it every wait inside it (a screen that the menu opened
+  // and that still waits for input); without the menu, the loop that runs.
+  if (desktop::main_events_running())
+    desktop::clear_main_events();
+  else
+    desktop::clear_events();
   if (UseInterpreter() != 0) {
     desktop::restore_default_menu_bar();
     qvutilmenu("windows");

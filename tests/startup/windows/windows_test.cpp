@@ -1,7 +1,8 @@
 // The start-up's windows as a user meets them under a real window system (Xvfb with a
 // window manager; input through xdotool): the screen that waits for input is in front
 // with the focus, the menu form stays above the main window, windows shown while the
-// program is busy are drawn, and Enter presses the focused button.
+// program is busy are drawn, Enter presses the focused button, and every way out of a
+// screen that the menu opened returns to the menu or ends the program.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,12 +13,18 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "datastore/connection.h"
 #include "platform/desktop/char_window.h"
 #include "platform/desktop/dialogs.h"
+#include "platform/desktop/errors.h"
+#include "platform/desktop/event_loop.h"
 #include "platform/desktop/main_window.h"
 #include "platform/names/names.h"
 #include "platform/qvdata/qvdata.h"
@@ -199,6 +206,162 @@ TEST_F(Windows, TheReorganisationWindowTakesNoInputWhileItWaitsAndClosesAfterIts
   EXPECT_EQ(window->state(), qvReorgWindow::State::refused);
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 3000)) << "the close box was not carried out";
   qApp->removeEventFilter(&input);
+}
+
+}  // namespace
+
+namespace {
+
+// One thing the user does while the menu runs, after a pause.
+struct Step {
+  int after_ms;
+  std::function<void()> act;
+};
+
+// The name of the active window: a character window's name or a form's object name.
+std::string active_window() {
+  QWidget* w = QApplication::activeWindow();
+  return w ? w->objectName().toStdString() : "(none)";
+}
+
+// The program that the menu option "PWAIT" runs: busy under the wait window for a moment,
+// reading no events.
+void busy_under_the_wait_window() {
+  qvauxwin("SET");
+  QTest::qSleep(700);
+  qvauxwin("RESET");
+}
+
+class WaysOut : public Windows {
+ protected:
+  void SetUp() override {
+    Windows::SetUp();
+    if (IsSkipped()) return;
+    dir.write("MREODB.QFM", menu_testing::option("MREODB", "QV_EXPOW", "Exportar la aplicacion", 1) +
+                                menu_testing::option("MREODB", "QV_INTEW", "Modo interactivo", 2) +
+                                menu_testing::option("MREODB", "PWAIT", "Esperar", 3));
+    qv_ldmnu("MREODB");
+    names::programs().add("PWAIT", busy_under_the_wait_window);
+  }
+  void TearDown() override {
+    names::programs().remove("PWAIT");
+    desktop::restore_default_menu_bar();
+    qvgointerpreter().reset();
+    Windows::TearDown();
+  }
+
+  // Runs the menu as the program does, with the steps one after another; true iff the
+  // menu's loop ended by itself within 20 seconds (the program would end then).
+  bool run_menu(std::vector<Step> steps) {
+    auto queue = std::make_shared<std::vector<Step>>(std::move(steps));
+    auto next = std::make_shared<std::function<void(std::size_t)>>();
+    *next = [queue, next, this](std::size_t i) {
+      if (i >= queue->size()) return;
+      QTimer::singleShot((*queue)[i].after_ms, &context, [queue, next, i] {
+        (*queue)[i].act();
+        (*next)(i + 1);
+      });
+    };
+    (*next)(0);
+    QTimer::singleShot(20000, &context, [] {
+      desktop::dispatch([] { desktop::end_program(kTimedOut); });  // ends every loop, however deeply nested
+    });
+    bool timed_out = false;
+    try {
+      qv_vmenu("MREODB", "MREODB");
+    } catch (const desktop::ProgramEnd& end) {
+      timed_out = end.status == kTimedOut;
+    }
+    *next = nullptr;
+    return !timed_out;
+  }
+
+  // Keys on the menu that was active; notes the window that is active afterwards.
+  Step keys(const std::string& names, int after_ms = 800) {
+    return {after_ms, [names] { xdotool("key --delay 60 " + names); }};
+  }
+  Step note_active(std::vector<std::string>& into, int after_ms = 800) {
+    return {after_ms, [&into] { into.push_back(active_window()); }};
+  }
+  // A real click on the export screen's widget of that name: a button by its caption, the
+  // close box as "close".
+  static Step click(const char* name) {
+    return {0, [name] {
+              const desktop::CharWindow* w = desktop::find_window("_wexport");
+              QWidget* b = w ? w->findChild<QWidget*>(name) : nullptr;
+              if (!b) return;
+              const QPoint at = b->mapToGlobal(b->rect().center());
+              xdotool("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " click 1");
+            }};
+  }
+
+  static constexpr int kTimedOut = 99;
+  QObject context;
+};
+
+TEST_F(WaysOut, EveryWayOutOfTheExportScreenReturnsToTheMenu) {
+  const std::string target = (dir.path() / "EXPORTED").string();
+  struct Case {
+    const char* way;
+    std::vector<Step> out;
+  };
+  for (const Case& c : {Case{"Escape", {keys("Escape")}}, Case{"Cancel", {click("Cancel")}},
+                        Case{"the close box", {click("close")}},
+                        Case{"a completed export", {{0, [&] { xdotool("type --delay 30 '" + target + "'"); }},
+                                                    keys("Return", 300)}}}) {
+    std::vector<std::string> active;
+    std::vector<Step> steps = {keys("Return"), note_active(active)};  // the option opened by the keyboard
+    steps.insert(steps.end(), c.out.begin(), c.out.end());
+    steps.push_back(note_active(active));
+    steps.push_back(keys("Escape", 100));  // in the menu: ends it
+    EXPECT_TRUE(run_menu(steps)) << c.way << ": the menu's loop never ended";
+    EXPECT_EQ(active, (std::vector<std::string>{"_wexport", "QVMainForm"})) << c.way;
+    EXPECT_FALSE(desktop::window_exists("_wexport")) << c.way;
+    mainmenu() = nullptr;
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "EXPORTED" / "CREATE.QSD"));
+}
+
+TEST_F(WaysOut, EndingTheMenuWhileTheExportScreenWaitsEndsTheProgram) {
+  // Escape in the menu, or closing the main window, ended only the screen's wait once:
+  // the menu's loop ran on with no window, and the process never ended. The window
+  // manager keeps the focus on the screen, so the key and the close come from the program.
+  struct Case {
+    const char* way;
+    std::function<void()> act;
+  };
+  for (const Case& c : {Case{"Escape in the menu", [] { QTest::keyClick(mainmenu()->qvtviewobject->tree(), Qt::Key_Escape); }},
+                        Case{"closing the main window", [] { desktop::main_window().close(); }}}) {
+    desktop::set_shutdown_hook(QVDestroyAll);
+    std::vector<std::string> active;
+    EXPECT_TRUE(run_menu({keys("Return"), note_active(active), {0, c.act}})) << c.way << ": the menu's loop never ended";
+    EXPECT_EQ(active, (std::vector<std::string>{"_wexport"})) << c.way;
+    EXPECT_FALSE(desktop::window_exists("_wexport")) << c.way;
+    EXPECT_TRUE(!mainmenu() || !mainmenu()->isVisible()) << c.way << ": the menu was not released";
+    desktop::main_window().show();
+    mainmenu() = nullptr;
+  }
+}
+
+TEST_F(WaysOut, EveryWayOutOfTheInteractiveScreenEndsTheMenu) {
+  for (const char* way : {"Return", "Escape"}) {
+    std::vector<std::string> active;
+    EXPECT_TRUE(run_menu({keys("Down Return"), note_active(active), keys(way)})) << way;
+    EXPECT_EQ(active, (std::vector<std::string>{"_wwait"})) << way;
+    EXPECT_FALSE(desktop::window_exists("_wwait")) << way;
+    desktop::restore_default_menu_bar();
+    qvgointerpreter().reset();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != &desktop::main_window()) desktop::release_form(w);
+    mainmenu() = nullptr;
+  }
+}
+
+TEST_F(WaysOut, AfterTheWaitWindowTheMenuIsInFrontAgain) {
+  std::vector<std::string> active;
+  EXPECT_TRUE(run_menu({keys("Down Down Return"), note_active(active, 1500), keys("Escape", 100)}));
+  EXPECT_EQ(active, (std::vector<std::string>{"QVMainForm"}));
+  EXPECT_FALSE(desktop::window_exists("_WWAIT"));
 }
 
 }  // namespace
