@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/forms/control.h"
+#include "platform/names/value.h"
 
 class QVForm;
 
@@ -49,7 +50,8 @@ class CQVControl : public forms::Control {
   // qv_ctrl_modif false, the form's qv_is_updated false.
   virtual void UpdObj(const std::string& mode);
   virtual void WriteObj(const std::string& mode) { (void)mode; }
-  virtual forms::Variant GetValue() { return {}; }
+  // The field's value as the form reads it (a date stays a date); null for none.
+  virtual names::Value GetValue() { return {}; }
   virtual void LoadLocalVar() {}
   virtual bool InitLevel(int level) {
     (void)level;
