@@ -8,6 +8,7 @@
 #include "platform/forms/container.h"
 #include "platform/values/text.h"
 #include "runtime/qvform/core/empty_values.h"
+#include "runtime/qvform/entry/list_table.h"
 #include "runtime/qvform/form/qvform.h"
 
 namespace {
@@ -189,4 +190,9 @@ std::string CQvComboBox::ValToText(const names::Value& value) const {
   for (int i = 1; i <= std::min<int>(ListCount(), qv_data.size()); ++i)
     if (same_list_value(qv_data[i - 1], value)) return List(i);
   return {};
+}
+
+void CQvComboBox::AddDynData(const std::string& code, const std::string& description, const std::string& table,
+                             const std::string& sort, bool empty_item) {
+  IAddDynData(code, description, table, sort, empty_item, *this);
 }

@@ -78,6 +78,8 @@ class CQvComboBox : public QComboBox, public CQVDataControl, public ListDataCont
   // The text of the first item whose stored value is the value; empty when none.
   std::string ValToText(const names::Value& value) const;
   void RemoveData(const names::Value& value) { IRemoveData(value, *this); }
+  void AddDynData(const std::string& code, const std::string& description, const std::string& table,
+                  const std::string& sort, bool empty_item);
   void Reload() { IReload(*this); }
 
   std::optional<names::Value> OldValue() const override { return qv_oldvalue_; }

@@ -6,7 +6,10 @@
 #include <QTest>
 #include <memory>
 
+#include "platform/desktop/errors.h"
+#include "platform/tables/tables.h"
 #include "runtime/qvform/entry/cqvcombobox.h"
+#include "tests/support/work_dir.h"
 #include "tests/runtime/qvform/form/probe.h"
 
 namespace {
@@ -162,6 +165,34 @@ TEST_F(ComboBox, TheClipboardOnlyEverCopies) {
   combo->lineEdit()->selectAll();
   combo->GetSelected();
   EXPECT_EQ(QApplication::clipboard()->text(), "Red");
+}
+
+TEST_F(ComboBox, AMissingOrDamagedTableIsARunTimeErrorForTheGlobalHandler) {
+  testing_support::WorkDir dir;
+  dir.write("damaged.dbf", std::string(64, 'x'));
+  combo->AddData(std::string("R"), std::string("Red"));
+  combo->SetValue(std::string("R"));
+  std::vector<std::pair<int, std::string>> handled;
+  desktop::set_error_hook([&](const desktop::RuntimeError& e, int) {
+    handled.emplace_back(e.number(), e.message());
+    return desktop::OnError::resume_next;
+  });
+  struct Case {
+    const char* file;
+    int error;
+  } cases[] = {{"missing.dbf", desktop::error::kFileNotFound}, {"damaged.dbf", desktop::error::kInvalidData}};
+  for (const Case& c : cases) {
+    const std::string table = (dir / c.file).string();
+    combo->raise_event([&] { combo->AddDynData("code", "name", table, "sort", true); });
+    ASSERT_FALSE(handled.empty()) << c.file;
+    EXPECT_EQ(handled.back().first, c.error) << handled.back().second;
+    EXPECT_NE(handled.back().second.find(c.file), std::string::npos) << handled.back().second;
+    EXPECT_EQ(combo->ListCount(), 1);
+    EXPECT_EQ(combo->GetValue(), Value(std::string("R"))) << "the stored value is unchanged";
+  }
+  desktop::clear_error_hook();
+  EXPECT_EQ(handled.size(), 2u);
+  EXPECT_EQ(tables::alias(1), "");
 }
 
 }  // namespace
