@@ -61,6 +61,18 @@ void CQVControl::Init() {
   SetTabOrder();
 }
 
+names::Value field_value_of(const forms::Variant& value) {
+  return std::visit(
+      [](const auto& v) -> names::Value {
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) {
+          return names::Null{};
+        } else {
+          return v;
+        }
+      },
+      value);
+}
+
 CQVControl* qv_control(const forms::Container& parent, int position) {
   return dynamic_cast<CQVControl*>(parent.control_at(position));
 }

@@ -89,6 +89,9 @@ class CQVControl : public forms::Control {
   void Init() override;
 };
 
+// A platform value as a field's value: nothing as null, the others as they are.
+names::Value field_value_of(const forms::Variant& value);
+
 // The control at position (from 1) of the form's list, as a protocol control; nullptr
 // outside the list or for a control that does not speak the protocol.
 CQVControl* qv_control(const forms::Container& parent, int position);

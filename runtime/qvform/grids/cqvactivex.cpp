@@ -94,13 +94,13 @@ bool CQVActiveX::PutValue(const forms::Variant& value) {
   return true;
 }
 
-forms::Variant CQVActiveX::GetValue() {
+names::Value CQVActiveX::GetValue() { return field_value_of(Value()); }
+
+forms::Variant CQVActiveX::Value() const {
   const Source s = source();
   if (s.holder == nullptr) return false;
   return from_qt(s.holder->metaObject()->property(s.property).read(s.holder));
 }
-
-forms::Variant CQVActiveX::Value() const { return const_cast<CQVActiveX*>(this)->GetValue(); }
 
 bool CQVActiveX::HasReadOnly() const { return object_ && object_->metaObject()->indexOfProperty("readOnly") >= 0; }
 

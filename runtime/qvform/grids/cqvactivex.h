@@ -26,7 +26,7 @@ class CQVActiveX : public QWidget, public CQVDataControl {
   // when one existed, false (nothing changed) when none did. The write raises no Change.
   bool PutValue(const forms::Variant& value);
   // Reads the first of the same three properties; false when none exists.
-  forms::Variant GetValue() override;
+  names::Value GetValue() override;
 
   // The platform's Value of the field is the hosted value.
   bool HasValue() const override { return true; }

@@ -65,7 +65,7 @@ TEST_F(ActiveX, TheValueGoesThroughValueThenAChildsValueThenText) {
     QWidget* object = c.make();
     field->SetObject(object);
     EXPECT_TRUE(field->PutValue(c.written)) << c.hosted;
-    EXPECT_EQ(field->GetValue(), c.read) << c.hosted;
+    EXPECT_EQ(field->GetValue(), field_value_of(c.read)) << c.hosted;
     EXPECT_EQ(field->Value(), c.read) << c.hosted;
     EXPECT_EQ(c.shown(object).toStdString(), forms::to_text(c.read)) << c.hosted;
     EXPECT_FALSE(field->qv_ctrl_modif) << c.hosted << ": the form's own write is no change";
@@ -78,11 +78,11 @@ TEST_F(ActiveX, AnObjectWithoutAValueAnswersFalseAndKeepsItsState) {
   frame->setObjectName("frame");
   field->SetObject(frame);
   EXPECT_FALSE(field->PutValue(5.0));
-  EXPECT_EQ(field->GetValue(), forms::Variant(false));
+  EXPECT_EQ(field->GetValue(), names::Value(false));
   EXPECT_EQ(frame->objectName(), "frame");
   field->SetObject(nullptr);
   EXPECT_FALSE(field->PutValue(5.0)) << "no object at all";
-  EXPECT_EQ(field->GetValue(), forms::Variant(false));
+  EXPECT_EQ(field->GetValue(), names::Value(false));
 }
 
 TEST_F(ActiveX, TheValuesNotifySignalIsTheChangeEvent) {
@@ -108,7 +108,7 @@ TEST_F(ActiveX, TheValuesNotifySignalIsTheChangeEvent) {
   field->SetFocus();
   QTest::keyClicks(edit, "ab");
   EXPECT_TRUE(field->qv_ctrl_modif) << "typing into the hosted line edit";
-  EXPECT_EQ(field->GetValue(), forms::Variant(std::string("ab")));
+  EXPECT_EQ(field->GetValue(), names::Value(std::string("ab")));
 }
 
 TEST_F(ActiveX, ClicksAndTabGoThroughTheFormsFocusGate) {
