@@ -42,7 +42,7 @@ class CQvCheckBox : public QCheckBox, public CQVDataControl {
   // values' type when the state has none.
   names::Value StoredValue();
   // StoredValue() as the protocol answers it (a date as its text).
-  forms::Variant GetValue() override { return stored_value_answer(StoredValue()); }
+  names::Value GetValue() override { return StoredValue(); }
   // The stored value of a state (0 or 1); the empty value of the named type otherwise.
   names::Value TextToVal(int state, const std::string& type_name, int length) const;
   // 0 for the unchecked state's value, 1 for the checked one's, 2 for any other.

@@ -72,7 +72,7 @@ class CQvRadioButton : public QFrame, public CQVDataControl {
   // is selected.
   names::Value StoredValue();
   // StoredValue() as the protocol answers it (a date as its text).
-  forms::Variant GetValue() override { return stored_value_answer(StoredValue()); }
+  names::Value GetValue() override { return StoredValue(); }
   // The focus to button 1, whatever button is selected.
   void SetFocus() override;
 

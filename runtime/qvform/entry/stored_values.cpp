@@ -23,20 +23,6 @@ names::Value stored_value_at(const std::vector<names::Value>& data, int position
       data.front());
 }
 
-forms::Variant stored_value_answer(const names::Value& value) {
-  return std::visit(
-      [](const auto& v) -> forms::Variant {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, names::Null>)
-          return std::monostate{};
-        else if constexpr (std::is_same_v<T, values::Date> || std::is_same_v<T, values::DateTime>)
-          return names::to_text(v);
-        else
-          return v;
-      },
-      value);
-}
-
 int stored_value_position(const std::vector<names::Value>& data, const names::Value& value) {
   for (std::size_t i = 0; i < data.size(); ++i)
     if (same_stored_value(data[i], value)) return static_cast<int>(i) + 1;

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "platform/forms/variant.h"
 #include "platform/names/value.h"
 
 // True iff the two are of one type and equal, texts compared without trailing blanks.
@@ -12,8 +11,5 @@ bool same_stored_value(const names::Value& a, const names::Value& b);
 // Element position (from 1) of the stored values; the empty value of their type (that of
 // element 1) when there is no such element.
 names::Value stored_value_at(const std::vector<names::Value>& data, int position);
-// The stored value as the protocol's GetValue answers it: a date or date-time as its
-// text, the null value as nothing.
-forms::Variant stored_value_answer(const names::Value& value);
 // The position (from 1) of the first stored value the same as value; 0 for none.
 int stored_value_position(const std::vector<names::Value>& data, const names::Value& value);

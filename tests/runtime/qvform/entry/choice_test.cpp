@@ -167,7 +167,7 @@ TEST_F(Choice, ACheckBoxStandsForItsTwoStoredValues) {
   EXPECT_TRUE(c->isChecked());
   c->SetValue(forms::Variant(0.0));
   EXPECT_EQ(c->StoredValue(), names::Value(std::string("N")));
-  EXPECT_EQ(c->GetValue(), forms::Variant(std::string("N")));
+  EXPECT_EQ(c->GetValue(), names::Value(std::string("N")));
   struct Case {
     names::Value value;
     int state;
@@ -207,7 +207,7 @@ TEST_F(Choice, ACheckBoxWithoutItsTwoValuesGivesTheEmptyValue) {
   c->AddData(values::Date{2024, 1, 1}, "");
   c->SetValue(forms::Variant(1.0));
   EXPECT_EQ(c->StoredValue(), names::Value(values::Date{})) << "no second value: the empty date";
-  EXPECT_EQ(c->GetValue(), forms::Variant(std::string("  /  /    ")));
+  EXPECT_EQ(c->GetValue(), names::Value(values::Date{})) << "the form reads a date";
   c->SetValue(forms::Variant(2.0));
   EXPECT_EQ(c->TextToVal(2, "DATE", 8), names::Value(values::Date{}));
   c->LoadOld();  // state 2: nothing to load
