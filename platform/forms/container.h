@@ -22,6 +22,9 @@ class Container {
   // The widget the controls are placed on.
   QWidget* container_widget() const { return container_widget_; }
   virtual Form* form() = 0;
+  // The control that this container lies inside, whose focus the form's gate treats as
+  // one with the focus of the controls here (a grid for its columns); nullptr for none.
+  virtual Control* host() const { return nullptr; }
 
   const std::vector<Control*>& Controls() const { return controls_; }
   int ControlCount() const { return static_cast<int>(controls_.size()); }

@@ -114,6 +114,15 @@ bool Form::can_take_focus(const Control* c) const {
   return c->TabStop() && c->widget()->isEnabled() && !c->widget()->isHidden();
 }
 
+namespace {
+
+// The control that holds c inside it (a grid for its cell controls); nullptr for none.
+Control* host_of(const Control* c) {
+  return c != nullptr && c->parent() != nullptr ? c->parent()->host() : nullptr;
+}
+
+}  // namespace
+
 bool Form::move_focus(Control* target, Qt::FocusReason reason) {
   if (target == nullptr || released_ || !can_take_focus(target)) return false;
   if (target == focused_) {
@@ -123,29 +132,51 @@ bool Form::move_focus(Control* target, Qt::FocusReason reason) {
     return true;
   }
   Control* old = focused_;
-  if (old != nullptr) {
+  // Moves between a host and the controls inside it stay within the host: the host is
+  // asked (Valid, When) only when the focus leaves it or comes to it from outside.
+  Control* old_host = host_of(old);
+  Control* target_host = host_of(target);
+  const bool into_own_cell = old != nullptr && old == target_host;
+  const bool back_to_host = old_host != nullptr && target == old_host;
+  Control* leaving = old_host != nullptr && old_host != target_host && !back_to_host ? old_host : nullptr;
+  Control* entering = target_host != nullptr && target_host != old && target_host != old_host ? target_host : nullptr;
+  if (old != nullptr && !into_own_cell) {
     bool valid = true;
     old->raise_event([&] { valid = old->Valid(); });
     if (!valid) return false;
   }
-  bool when = true;
-  target->raise_event([&] { when = target->When(); });
-  if (!when) return false;
+  if (leaving != nullptr) {
+    bool valid = true;
+    leaving->raise_event([&] { valid = leaving->Valid(); });
+    if (!valid) return false;
+  }
+  if (entering != nullptr) {
+    bool when = true;
+    entering->raise_event([&] { when = entering->When(); });
+    if (!when) return false;
+  }
+  if (!back_to_host) {
+    bool when = true;
+    target->raise_event([&] { when = target->When(); });
+    if (!when) return false;
+  }
   if (old != nullptr && old == focused_) {
     focused_ = nullptr;
     // A LostFocus that refuses keeps the focus where it is: a field that cannot be left.
-    if (!old->raise_event([old] { old->LostFocus(); })) {
+    if (!into_own_cell && !old->raise_event([old] { old->LostFocus(); })) {
       focused_ = old;
       in_gate_ = true;
       old->widget()->setFocus(Qt::OtherFocusReason);
       in_gate_ = false;
       return false;
     }
+    if (leaving != nullptr) leaving->raise_event([leaving] { leaving->LostFocus(); });
   }
   // GotFocus may refuse (a validation failed and moved the focus elsewhere itself), or
   // release the form.
   QPointer<QWidget> alive(target->widget());
-  if (!target->raise_event([target] { target->GotFocus(); })) return false;
+  if (entering != nullptr && !entering->raise_event([entering] { entering->GotFocus(); })) return false;
+  if (!back_to_host && !target->raise_event([target] { target->GotFocus(); })) return false;
   if (!alive || released_) return false;
   focused_ = target;
   in_gate_ = true;
@@ -159,13 +190,15 @@ void Form::tab_to_next(bool forward) {
   std::stable_sort(order.begin(), order.end(),
                    [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
   if (order.empty()) return;
-  const auto here = std::find(order.begin(), order.end(), focused_);
+  // From a control inside a host (a grid's cell), the walk goes on from the host.
+  Control* from = host_of(focused_) != nullptr ? host_of(focused_) : focused_;
+  const auto here = std::find(order.begin(), order.end(), from);
   const int n = static_cast<int>(order.size());
   int i = here == order.end() ? (forward ? -1 : n) : static_cast<int>(here - order.begin());
   for (int step = 0; step < n; ++step) {
     i = ((forward ? i + 1 : i - 1) % n + n) % n;
     Control* c = order[static_cast<std::size_t>(i)];
-    if (c == focused_) return;
+    if (c == from) return;
     if (can_take_focus(c)) {
       move_focus(c, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
       return;

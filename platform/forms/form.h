@@ -6,6 +6,10 @@
 // GotFocus of the other, and only then lets Qt move the focus, unless GotFocus refused
 // it. Qt never moves the focus between a form's controls by itself: a click that the
 // gate refuses does not reach the control.
+// Controls inside a host (the cell controls of a grid, Container::host) move the focus
+// among themselves and their host without asking the host; the host's When runs before
+// the control's when the focus comes from outside it, its Valid after the control's when
+// the focus leaves it.
 //
 // Life cycle: create<F>() makes the form, runs every control's Init in list order, then
 // the form's Init. Show() shows it; the first show puts the first focus through
