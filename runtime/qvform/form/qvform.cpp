@@ -166,7 +166,9 @@ void QVForm::Init() {
   // This platform asks no overwrite confirmations, echoes no commands and is not
   // interrupted by Escape: there is nothing to switch off. The key bindings in force stay
   // as they are; those this form makes (with itself as their owner) go with it (Destroy).
-  for (forms::Control* c : Controls()) {
+  // The frames that the grids add join the list: walk the controls as they were.
+  const std::vector<forms::Control*> controls = Controls();
+  for (forms::Control* c : controls) {
     if (values::upper(c->BaseClass()) != "GRID") continue;
     if (auto* grid = dynamic_cast<CQVControl*>(c)) {
       const QPalette pal = palette();
