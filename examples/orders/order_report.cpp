@@ -36,9 +36,7 @@ constexpr Column kColumns[] = {
     {"Amount", 9100, kRight, 2},
 };
 
-std::string order_title(const OrderDocument& order) {
-  return order.number.empty() ? "Order" : "Order " + order.number;
-}
+std::string order_title(const OrderDocument& order) { return order.number.empty() ? "Order" : "Order " + order.number; }
 
 std::string money(double value) { return values::alltrim(values::number_to_plain_text(value, 20, 2)); }
 

@@ -60,5 +60,6 @@ class OrderReport : public CQVReport {
 };
 
 // Asks the order's output in the report dialog and prints it there; the file proposed for
-// a PDF is "order-" and the order's number with ".pdf" ("order.pdf" without a number). Answers false when the user cancelled.
+// a PDF is "order-" and the order's number with ".pdf" ("order.pdf" without a number).
+// Answers false when the user cancelled.
 bool print_order(const OrderDocument& order);

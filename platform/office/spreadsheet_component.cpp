@@ -190,8 +190,7 @@ int SpreadsheetComponent::putformat(int handle, int row, int column, int height,
                                     const std::string& font, double size) {
   Open* open = find(handle);
   if (!open) return done(kNoSuchWorkbook);
-  if (height < 1 || width < 1 || !valid_position(row, column) ||
-      !valid_position(row + height - 1, column + width - 1))
+  if (height < 1 || width < 1 || !valid_position(row, column) || !valid_position(row + height - 1, column + width - 1))
     return done(kBadCell);
   Sheet& sheet = open->workbook.sheets[open->workbook.active];
   const std::string name = values::alltrim(font);

@@ -21,15 +21,15 @@
 namespace office {
 
 inline constexpr int kDone = 0;
-inline constexpr int kNoSuchWorkbook = 1;   // a handle that no open workbook has
-inline constexpr int kCannotOpen = 2;       // the file (or the template) cannot be read
-inline constexpr int kCannotSave = 3;       // the file cannot be written
-inline constexpr int kBadCell = 4;          // a row or column outside a sheet
-inline constexpr int kNoSuchSheet = 5;      // selectsheet of a name the workbook lacks
-inline constexpr int kBadSheetName = 6;     // renamesheet to an empty, too long, taken or forbidden name
-inline constexpr int kReadOnly = 7;         // save while the read-only option is on
-inline constexpr int kNoMacros = 8;         // runmacro: macros are code inside outside files, never run
-inline constexpr int kNoDisplay = 9;        // show, hide or print without a display (an unattended run)
+inline constexpr int kNoSuchWorkbook = 1;  // a handle that no open workbook has
+inline constexpr int kCannotOpen = 2;      // the file (or the template) cannot be read
+inline constexpr int kCannotSave = 3;      // the file cannot be written
+inline constexpr int kBadCell = 4;         // a row or column outside a sheet
+inline constexpr int kNoSuchSheet = 5;     // selectsheet of a name the workbook lacks
+inline constexpr int kBadSheetName = 6;    // renamesheet to an empty, too long, taken or forbidden name
+inline constexpr int kReadOnly = 7;        // save while the read-only option is on
+inline constexpr int kNoMacros = 8;        // runmacro: macros are code inside outside files, never run
+inline constexpr int kNoDisplay = 9;       // show, hide or print without a display (an unattended run)
 
 // Type codes of type(): the platform's type letters.
 //   "U" empty, "C" text, "N" number, "D" date, "L" logical.
@@ -90,7 +90,7 @@ class SpreadsheetComponent {
 
   // Options.
   bool readonly = false;
-  std::string templatefile;  // the workbook a new one starts as; empty: one empty sheet
+  std::string templatefile;      // the workbook a new one starts as; empty: one empty sheet
   bool displaymessages = false;  // kept for the callers; the component shows no message
   bool autofit = false;          // columns as wide as their longest text when saved
   std::string delimiter = ",";   // its first character separates the fields of csv and txt

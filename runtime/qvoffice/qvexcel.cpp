@@ -1,17 +1,10 @@
 #include "runtime/qvoffice/qvexcel.h"
 
-#include <climits>
 #include <memory>
 
 #include "platform/values/text.h"
+#include "runtime/qvoffice/viewer_window.h"
 #include "runtime/qvoffice/workbook_viewer.h"
-
-namespace {
-
-// A caller's number as an int; a number no int holds names nothing (0).
-int whole(double n) { return n >= INT_MIN && n <= INT_MAX ? static_cast<int>(n) : 0; }
-
-}  // namespace
 
 office::SpreadsheetComponent& QvExcelApp() {
   static std::unique_ptr<office::SpreadsheetComponent> qvexcelinstance;
@@ -23,16 +16,16 @@ office::SpreadsheetComponent& QvExcelApp() {
 }
 
 int qvXOpen(const std::string& file, names::Value& handle) { return QvExcelApp().OpenWithHandle(file, handle); }
-int qvXShow(double handle) { return QvExcelApp().show(whole(handle)); }
-int qvXHide(double handle) { return QvExcelApp().hide(whole(handle)); }
-int qvXClose(double handle) { return QvExcelApp().close(whole(handle)); }
-int qvXClear(double handle) { return QvExcelApp().clear(whole(handle)); }
-int qvXSave(double handle) { return QvExcelApp().save(whole(handle)); }
+int qvXShow(double handle) { return QvExcelApp().show(whole_number(handle)); }
+int qvXHide(double handle) { return QvExcelApp().hide(whole_number(handle)); }
+int qvXClose(double handle) { return QvExcelApp().close(whole_number(handle)); }
+int qvXClear(double handle) { return QvExcelApp().clear(whole_number(handle)); }
+int qvXSave(double handle) { return QvExcelApp().save(whole_number(handle)); }
 
 int qvXGet(double handle, double row, double column, names::Value& value) {
   office::SpreadsheetComponent& x = QvExcelApp();
   names::Value scratch;
-  const int code = x.get(whole(handle), whole(row), whole(column), scratch);
+  const int code = x.get(whole_number(handle), whole_number(row), whole_number(column), scratch);
   value = x.lastvalue();
   return code;
 }
@@ -41,7 +34,7 @@ int qvXGet(double handle, names::Value& value, double row, double column, names:
            names::Value& colour) {
   office::SpreadsheetComponent& x = QvExcelApp();
   names::Value scratch;
-  const int code = x.get(whole(handle), whole(row), whole(column), scratch);
+  const int code = x.get(whole_number(handle), whole_number(row), whole_number(column), scratch);
   value = x.lastvalue();
   if (code != office::kDone) return code;
   names::Value scratch_font = std::string();
@@ -52,35 +45,37 @@ int qvXGet(double handle, names::Value& value, double row, double column, names:
 
 int qvXGetFormat(double handle, double row, double column, names::Value& colour, names::Value& font,
                  names::Value& size) {
-  return QvExcelApp().getformat(whole(handle), whole(row), whole(column), colour, font, size);
+  return QvExcelApp().getformat(whole_number(handle), whole_number(row), whole_number(column), colour, font, size);
 }
 
 int qvXPut(double handle, double row, double column, const names::Value& value) {
-  return QvExcelApp().put(whole(handle), whole(row), whole(column), value);
+  return QvExcelApp().put(whole_number(handle), whole_number(row), whole_number(column), value);
 }
 
 int qvXPut(double handle, const names::Value& value, double row, double column, const std::string& font, double size,
            double colour) {
-  const int code = QvExcelApp().put(whole(handle), whole(row), whole(column), value);
+  const int code = QvExcelApp().put(whole_number(handle), whole_number(row), whole_number(column), value);
   if (code != office::kDone) return code;
   return qvXPutFormat(handle, row, column, 1, 1, colour, values::alltrim(font), size);
 }
 
 int qvXPutFormat(double handle, double row, double column, double height, double width, double colour,
                  const std::string& font, double size) {
-  return QvExcelApp().putformat(whole(handle), whole(row), whole(column), whole(height), whole(width), colour,
-                                values::alltrim(font), size);
+  return QvExcelApp().putformat(whole_number(handle), whole_number(row), whole_number(column), whole_number(height),
+                                whole_number(width), colour, values::alltrim(font), size);
 }
 
 int qvXType(double handle, double row, double column, names::Value& type) {
-  return QvExcelApp().type(whole(handle), whole(row), whole(column), type);
+  return QvExcelApp().type(whole_number(handle), whole_number(row), whole_number(column), type);
 }
 
-int qvXPrint(double handle, double preview) { return QvExcelApp().printout(whole(handle), preview); }
+int qvXPrint(double handle, double preview) { return QvExcelApp().printout(whole_number(handle), preview); }
 int qvXSelectSheet(double handle, const std::string& name) {
-  return QvExcelApp().selectsheet(whole(handle), values::alltrim(name));
+  return QvExcelApp().selectsheet(whole_number(handle), values::alltrim(name));
 }
-int qvXRenameSheet(double handle, const std::string& name) { return QvExcelApp().renamesheet(whole(handle), name); }
+int qvXRenameSheet(double handle, const std::string& name) {
+  return QvExcelApp().renamesheet(whole_number(handle), name);
+}
 
 int qvXReadOnly(bool value) {
   office::SpreadsheetComponent& x = QvExcelApp();
@@ -114,7 +109,7 @@ int qvXDelimiter(const std::string& value) {
 
 int qvXRunMacro(double handle, const std::string& macro, const std::vector<names::Value>&) {
   office::SpreadsheetComponent& x = QvExcelApp();
-  x.runmacro(whole(handle), macro);
+  x.runmacro(whole_number(handle), macro);
   return x.error();
 }
 
@@ -130,4 +125,4 @@ int qvXError(names::Value& error) {
   return code;
 }
 
-office::Workbook* qvXGetWorkBook(double handle) { return QvExcelApp().getworkbook(whole(handle)); }
+office::Workbook* qvXGetWorkBook(double handle) { return QvExcelApp().getworkbook(whole_number(handle)); }

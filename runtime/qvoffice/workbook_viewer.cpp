@@ -1,14 +1,11 @@
 #include "runtime/qvoffice/workbook_viewer.h"
 
 #include <QHeaderView>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QTextDocument>
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/desktop/main_window.h"
+#include "runtime/qvoffice/viewer_window.h"
 
 namespace {
 
@@ -55,10 +52,8 @@ void fill(QTableWidget& table, const office::Workbook& workbook) {
 bool WorkbookViewer::show(int handle, const std::string& title, const office::Workbook& workbook) {
   QPointer<QTableWidget>& window = windows_[handle];
   if (!window) {
-    window = new QTableWidget(&desktop::main_window());
-    window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    window->setAttribute(Qt::WA_DeleteOnClose);
+    window = new QTableWidget;
+    make_viewer_window(*window);
     window->setEditTriggers(QAbstractItemView::NoEditTriggers);
     window->resize(640, 420);
   }
@@ -91,17 +86,7 @@ QTableWidget* WorkbookViewer::window(int handle) const {
 bool WorkbookViewer::print(const std::string& title, const office::Workbook& workbook, bool preview) {
   QTextDocument document;
   document.setHtml(sheet_html(workbook));
-  QPrinter printer;
-  printer.setDocName(QString::fromStdString(std::filesystem::path(title).filename().string()));
-  if (preview) {
-    QPrintPreviewDialog dialog(&printer, &desktop::main_window());
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&](QPrinter* p) { document.print(p); });
-    dialog.exec();
-    return true;
-  }
-  if (!printer.isValid()) return false;
-  document.print(&printer);
-  return printer.printerState() != QPrinter::Error;
+  return print_text_document(document, title, preview);
 }
 
 QString sheet_html(const office::Workbook& workbook) {
@@ -112,8 +97,7 @@ QString sheet_html(const office::Workbook& workbook) {
       html += "<tr>";
       for (int c = 1; c <= columns; ++c) {
         const office::Cell* cell = sheet->find(r, c);
-        const bool right =
-            cell && (cell->kind == office::CellKind::Number || cell->kind == office::CellKind::Date);
+        const bool right = cell && (cell->kind == office::CellKind::Number || cell->kind == office::CellKind::Date);
         html += right ? "<td align=\"right\">" : "<td>";
         if (cell) html += QString::fromStdString(office::shown_text(*cell)).toHtmlEscaped();
         html += "</td>";

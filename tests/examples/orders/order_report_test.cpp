@@ -81,9 +81,7 @@ class Counter : public ReportOutput {
 
 TEST(PrintableOrder, EveryLineIsDrawnOnceAndTheTotalsNeverStandAlone) {
   // A page's table holds 38 lines; the last page keeps two rows for the totals.
-  const struct {
-    int lines, pages;
-  } cases[] = {{0, 1}, {1, 1}, {36, 1}, {37, 2}, {38, 2}, {74, 2}, {75, 3}, {200, 6}};
+  const struct { int lines, pages; } cases[] = {{0, 1}, {1, 1}, {36, 1}, {37, 2}, {38, 2}, {74, 2}, {75, 3}, {200, 6}};
   for (const auto& c : cases) {
     Counter out;
     const OrderDocument order = order_of(c.lines);
