@@ -1,13 +1,10 @@
 #include "platform/office/docx.h"
 
-#include <zip.h>
-
-#include <filesystem>
+#include <map>
 #include <pugixml.hpp>
 #include <sstream>
 #include <vector>
 
-#include "platform/office/temp_beside.h"
 #include "platform/office/zip_package.h"
 
 namespace office {
@@ -300,52 +297,12 @@ int DocxDocument::respell(const std::function<std::string(const std::string& wor
 }
 
 bool DocxDocument::save(const std::string& path, std::string& error) const {
-  const std::string where = "\"" + path + "\": ";
-  TempBeside temp(path);
-  if (!temp.ok(error)) return false;
-  int code = 0;
-  zip_t* out = nullptr;
-  if (!source_.empty()) {
-    std::error_code ec;
-    std::filesystem::copy_file(source_, temp.path(), std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) {
-      error = where + "cannot be written: " + ec.message();
-      return false;
-    }
-    out = zip_open(temp.path().c_str(), 0, &code);
-  } else {
-    out = zip_open(temp.path().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-  }
-  if (!out) {
-    error = where + "cannot be written";
-    return false;
-  }
-  // The buffers must live until zip_close has read them.
-  const std::string document = to_text(body_->doc);
-  std::vector<std::pair<std::string, const std::string*>> parts{{kDocumentPart, &document}};
-  const std::string types = kContentTypes, rels = kPackageRels;
+  std::map<std::string, std::string> parts{{kDocumentPart, to_text(body_->doc)}};
   if (source_.empty()) {
-    parts.emplace_back("[Content_Types].xml", &types);
-    parts.emplace_back("_rels/.rels", &rels);
+    parts.emplace("[Content_Types].xml", kContentTypes);
+    parts.emplace("_rels/.rels", kPackageRels);
   }
-  for (const auto& [name, text] : parts) {
-    zip_source_t* src = zip_source_buffer(out, text->data(), text->size(), 0);
-    const zip_int64_t index = zip_name_locate(out, name.c_str(), 0);
-    const bool ok = src && (index >= 0 ? zip_file_replace(out, static_cast<zip_uint64_t>(index), src, 0) == 0
-                                       : zip_file_add(out, name.c_str(), src, ZIP_FL_ENC_UTF_8) >= 0);
-    if (!ok) {
-      if (src) zip_source_free(src);
-      error = where + "cannot be written: " + zip_strerror(out);
-      zip_discard(out);
-      return false;
-    }
-  }
-  if (zip_close(out) != 0) {
-    error = where + "cannot be written: " + zip_strerror(out);
-    zip_discard(out);
-    return false;
-  }
-  return temp.commit(error);
+  return write_package(source_, path, parts, error);
 }
 
 }  // namespace office

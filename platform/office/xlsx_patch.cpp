@@ -3,12 +3,10 @@
 #include <zip.h>
 
 #include <charconv>
-#include <filesystem>
 #include <map>
 #include <tuple>
 
 #include "platform/office/cell_ref.h"
-#include "platform/office/temp_beside.h"
 #include "platform/office/xlsx_styles.h"
 #include "platform/office/xlsx_xml.h"
 #include "platform/office/zip_package.h"
@@ -286,36 +284,7 @@ bool patch_xlsx(const Workbook& wb, const std::string& path, std::string& error)
     parts["xl/workbook.xml"] = to_text(book);
   }
 
-  TempBeside temp(path);
-  if (!temp.ok(error)) return false;
-  std::error_code ec;
-  std::filesystem::copy_file(wb.source, temp.path(), std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) {
-    error = where + "cannot be written: " + ec.message();
-    return false;
-  }
-  int code = 0;
-  zip_t* out = zip_open(temp.path().c_str(), 0, &code);
-  if (!out) {
-    error = where + "cannot be written";
-    return false;
-  }
-  for (const auto& [name, text] : parts) {
-    const zip_int64_t index = zip_name_locate(out, name.c_str(), 0);
-    zip_source_t* src = zip_source_buffer(out, text.data(), text.size(), 0);
-    if (index < 0 || !src || zip_file_replace(out, static_cast<zip_uint64_t>(index), src, 0) != 0) {
-      if (src) zip_source_free(src);
-      error = where + "cannot be written: " + zip_strerror(out);
-      zip_discard(out);
-      return false;
-    }
-  }
-  if (zip_close(out) != 0) {
-    error = where + "cannot be written: " + zip_strerror(out);
-    zip_discard(out);
-    return false;
-  }
-  return temp.commit(error);
+  return write_package(wb.source, path, parts, error);
 }
 
 }  // namespace office

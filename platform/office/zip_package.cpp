@@ -2,7 +2,10 @@
 
 #include <zip.h>
 
+#include <filesystem>
 #include <memory>
+
+#include "platform/office/temp_beside.h"
 
 namespace office {
 
@@ -64,6 +67,48 @@ std::optional<std::string> ZipPackage::read(const std::string& name, std::string
   data.resize(got);
   unpacked_ += got;
   return data;
+}
+
+bool write_package(const std::string& source, const std::string& path, const std::map<std::string, std::string>& parts,
+                   std::string& error) {
+  const std::string where = "\"" + path + "\": ";
+  TempBeside temp(path);
+  if (!temp.ok(error)) return false;
+  int flags = ZIP_CREATE | ZIP_TRUNCATE;
+  if (!source.empty()) {
+    std::error_code ec;
+    std::filesystem::copy_file(source, temp.path(), std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+      error = where + "cannot be written: " + ec.message();
+      return false;
+    }
+    flags = 0;
+  }
+  int code = 0;
+  zip_t* out = zip_open(temp.path().c_str(), flags, &code);
+  if (!out) {
+    error = where + "cannot be written";
+    return false;
+  }
+  // zip_close reads the parts' buffers, which the caller's map keeps alive.
+  for (const auto& [name, text] : parts) {
+    zip_source_t* src = zip_source_buffer(out, text.data(), text.size(), 0);
+    const zip_int64_t index = zip_name_locate(out, name.c_str(), 0);
+    const bool ok = src && (index >= 0 ? zip_file_replace(out, static_cast<zip_uint64_t>(index), src, 0) == 0
+                                       : zip_file_add(out, name.c_str(), src, ZIP_FL_ENC_UTF_8) >= 0);
+    if (!ok) {
+      if (src) zip_source_free(src);
+      error = where + "cannot be written: " + zip_strerror(out);
+      zip_discard(out);
+      return false;
+    }
+  }
+  if (zip_close(out) != 0) {
+    error = where + "cannot be written: " + zip_strerror(out);
+    zip_discard(out);
+    return false;
+  }
+  return temp.commit(error);
 }
 
 }  // namespace office

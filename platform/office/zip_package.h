@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -34,5 +35,11 @@ class ZipPackage {
   std::string path_;
   std::size_t unpacked_ = 0;
 };
+
+// Writes path as the package at source (a new package when source is empty) with the
+// given parts put in place of those of the same name or added, through a temporary file
+// beside path; false with a text in error, leaving an old file at path whole.
+bool write_package(const std::string& source, const std::string& path, const std::map<std::string, std::string>& parts,
+                   std::string& error);
 
 }  // namespace office
