@@ -1,7 +1,5 @@
 #include "platform/office/xlsx_patch.h"
 
-#include <zip.h>
-
 #include <charconv>
 #include <map>
 #include <tuple>
