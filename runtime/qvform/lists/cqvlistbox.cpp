@@ -255,7 +255,7 @@ names::Value CQvListBox::SetValidValue(const names::Value& key, const std::strin
   return SelectedKey();
 }
 
-forms::Variant CQvListBox::GetValue() { return to_variant(SelectedKey()); }
+names::Value CQvListBox::GetValue() { return SelectedKey(); }
 
 names::Value CQvListBox::SelectedKey() {
   QTreeWidgetItem* chosen = currentItem();

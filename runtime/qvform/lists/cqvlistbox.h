@@ -62,8 +62,8 @@ class CQvListBox : public QTreeWidget, public CQVDataControl {
   names::Value SetValidValue(const names::Value& key, const std::string& message);
   // The selected item's key (qv_selected takes it); an empty text with nothing selected.
   names::Value SelectedKey();
-  forms::Variant GetValue() override;
-  forms::Variant getSelectedItem() { return GetValue(); }
+  names::Value GetValue() override;
+  names::Value getSelectedItem() { return GetValue(); }
   std::string GetText(int item) const;
   names::Value GetNValue(int item, int column) const;
   void PictureQV(int item, const std::string& bitmap);

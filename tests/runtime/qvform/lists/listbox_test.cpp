@@ -92,24 +92,24 @@ TEST_F(ListBox, FindComparesKeysOfTheSameTypeExactly) {
 }
 
 TEST_F(ListBox, TheValueIsTheSelectedKey) {
-  EXPECT_EQ(list->GetValue(), forms::Variant(std::string()));
+  EXPECT_EQ(list->GetValue(), names::Value(std::string()));
   EXPECT_EQ(list->GetSelText(), "");
   fill();
-  EXPECT_EQ(list->GetValue(), forms::Variant(std::string()));
+  EXPECT_EQ(list->GetValue(), names::Value(std::string()));
   list->select(2);
-  EXPECT_EQ(list->GetValue(), forms::Variant(std::string("C001")));
+  EXPECT_EQ(list->GetValue(), names::Value(std::string("C001")));
   EXPECT_EQ(list->qv_selected, names::Value(std::string("C001")));
   EXPECT_EQ(list->GetSelText(), "alvarez");
   EXPECT_TRUE(list->selected(2));
   EXPECT_FALSE(list->selected(9));
   EXPECT_TRUE(list->SetValue(std::string("C003")));
-  EXPECT_EQ(list->GetValue(), forms::Variant(std::string("C001")));  // SetValue does not select
+  EXPECT_EQ(list->GetValue(), names::Value(std::string("C001")));  // SetValue does not select
   EXPECT_EQ(list->GetNValue(2, 0), names::Value(std::string("C001")));
   EXPECT_EQ(list->GetNValue(2, 1), names::Value(std::string("Rivera")));
   EXPECT_EQ(list->GetNValue(5, 1), names::Value(0.0));
   EXPECT_EQ(list->GetText(0), "");
   list->newValue(std::string("C001"), std::string("C009"));
-  EXPECT_EQ(list->GetValue(), forms::Variant(std::string("C009")));
+  EXPECT_EQ(list->GetValue(), names::Value(std::string("C009")));
 }
 
 TEST_F(ListBox, SetValidValueFallsBackToTheSelectionWithItsMessage) {
