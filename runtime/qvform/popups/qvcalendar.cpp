@@ -129,9 +129,11 @@ void QVCalButton::KeyPress(int key_code, int shift) {
 }
 
 qvCalendar::qvCalendar(int top, int left, const values::Date& date) {
+  // A small title bar with the close box only, and no caption (a blank keeps the window
+  // system from putting the program's name there).
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowModality(Qt::ApplicationModal);
-  SetCaption("");
+  SetCaption(" ");
   SetName("qvCalendar");
   if (QWidget* main = parentWidget()) setWindowIcon(main->windowIcon());
   qvretdate = date;
