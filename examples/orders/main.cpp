@@ -8,6 +8,7 @@
 #include "platform/desktop/errors.h"
 #include "platform/desktop/main_window.h"
 #include "platform/forms/main_form.h"
+#include "platform/values/values.h"
 #include "runtime/qvform/qvtoolbar.h"
 #include "startup/ground/shared.h"
 
@@ -15,6 +16,7 @@ int main() {
   desktop::ensure_application();
   shared().qv_curr_main = "ORDERS";
   shared().qv_msgl = "eng";
+  values::set_date_format(shared().qv_global_date);  // dates typed and shown day first
   forms::set_running_program("ORDERS");
   try {
     desktop::main_window().setWindowTitle("Orders");

@@ -79,7 +79,7 @@ bool valid_quantity(const std::string& text) {
 OrderForm::OrderForm() {
   SetName("frmOrder");
   SetCaption("Order");
-  resize(440, 300);
+  resize(440, 430);
   // The level tree: 1 the header, 2 its lines.
   properties().add("SubLvl1_n", 1.0);
   properties().add("SubLvl1_1", 2.0);
@@ -95,7 +95,10 @@ OrderForm::OrderForm() {
   cmdCustomer->qvdeltax = 2;
   cmdCustomer->resize(28, 24);
   lblDate = label(this, "lblDate", "Date", 16, 52);
-  txtDate = field(this, "txtDate", 1, 110, 50, 100, valid_date);
+  declare_order_variables(variables);
+  txtDate = new OrderDateBox(this, "txtDate", valid_date);
+  txtDate->qv_level = 1;
+  txtDate->setGeometry(110, 50, 100, 24);
   lblReference = label(this, "lblReference", "Reference", 16, 84);
   txtReference = field(this, "txtReference", 1, 110, 82, 100);
   txtReference->SetEnabled(false);
@@ -108,10 +111,29 @@ OrderForm::OrderForm() {
   txtItem = field(this, "txtItem", 2, 110, 158, 200, valid_customer);
   lblQuantity = label(this, "lblQuantity", "Quantity", 16, 192);
   txtQuantity = field(this, "txtQuantity", 2, 110, 190, 60, valid_quantity);
+  lblDelivery = label(this, "lblDelivery", "Delivery", 16, 254);
+  txtDelivery = new DeliveryBox(this, "txtDelivery");
+  txtDelivery->qv_level = 1;
+  txtDelivery->setGeometry(110, 252, 130, 24);
+  lblPayment = label(this, "lblPayment", "Payment", 16, 286);
+  opgPayment = new PaymentGroup(this, "opgPayment");
+  opgPayment->qv_level = 1;
+  opgPayment->setGeometry(110, 280, 200, 96);
+  opgPayment->qvtitleinstance = "lblPayment";
+  opgPayment->AddData(std::string("C"), "Cash");
+  opgPayment->AddData(std::string("K"), "Card");
+  opgPayment->AddData(std::string("T"), "Transfer");
+  opgPayment->InitControl();
+  chkPaid = new PaidCheck(this, "chkPaid");
+  chkPaid->qv_level = 1;
+  chkPaid->setGeometry(330, 284, 90, 24);
+  chkPaid->AddData(std::string("N"), "");
+  chkPaid->AddData(std::string("S"), "");
+  chkPaid->InitControl();
   cmdSave = new SaveButton(this);
   cmdSave->SetName("cmdSave");
-  cmdSave->setGeometry(330, 256, 90, 28);
-  auto* face = label(this, "lblClock", "", 16, 262);
+  cmdSave->setGeometry(330, 390, 90, 28);
+  auto* face = label(this, "lblClock", "", 16, 396);
   tmrClock = new Clock(this, face);
   tmrClock->SetName("tmrClock");
   // Position = tab index + qvctrlskip (0 here): each control's place in the list.
@@ -173,7 +195,8 @@ OrderDocument OrderForm::document() const {
   OrderDocument order;
   order.number = values::alltrim(txtReference->text().toStdString());
   order.customer = values::alltrim(txtCustomer->text().toStdString());
-  order.date = values::alltrim(txtDate->text().toStdString());
+  if (const std::string shown = txtDate->Text(); shown.find_first_of("0123456789") != std::string::npos)
+    order.date = shown;
   const std::string item = values::alltrim(txtItem->text().toStdString());
   if (!item.empty())
     order.lines.push_back({.item = item, .quantity = values::leading_number(txtQuantity->text().toStdString())});

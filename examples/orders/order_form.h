@@ -2,7 +2,8 @@
 //
 // Level 1, the order's header: customer (with its prompt button), order date, a
 // reference that only the program fills (disabled), notes that show only in some modes
-// (hidden). Level 2, the order's line: item and quantity. A Save button, a timer
+// (hidden). Level 2, the order's line: item and quantity. Then, of the header again,
+// the delivery's day and hour, the way of payment and whether it is paid. A Save button, a timer
 // that shows the time, the form's pads on the system menu bar, and its mode in the
 // status toolbar.
 #pragma once
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "examples/orders/order_entry.h"
 #include "examples/orders/order_field.h"
 #include "examples/orders/order_report.h"
 #include "runtime/qvform/controls/cqvcommandbutton.h"
@@ -21,11 +23,13 @@ class OrderForm : public QVForm {
  public:
   OrderForm();
 
+  // The variables the entry fields stand for, as long as the form lives.
+  names::Scope variables;
   CQVLabel* lblCustomer;
   OrderField* txtCustomer;
   CQVPromptButton* cmdCustomer;
   CQVLabel* lblDate;
-  OrderField* txtDate;
+  OrderDateBox* txtDate;
   CQVLabel* lblReference;
   OrderField* txtReference;
   OrderField* txtNotes;
@@ -34,6 +38,11 @@ class OrderForm : public QVForm {
   OrderField* txtItem;
   CQVLabel* lblQuantity;
   OrderField* txtQuantity;
+  CQVLabel* lblDelivery;
+  DeliveryBox* txtDelivery;
+  CQVLabel* lblPayment;
+  PaymentGroup* opgPayment;
+  PaidCheck* chkPaid;
   CQVCommandButton* cmdSave;
   CQVTimer* tmrClock;
 
