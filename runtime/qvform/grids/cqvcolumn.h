@@ -56,7 +56,9 @@ class CQvColumn : public forms::Container {
   void SetHeader(std::unique_ptr<CQvColumnHeader> header);
 
  private:
+  friend class CQvSubFile;
   CQvSubFile& grid_;
   std::unique_ptr<CQvColumnHeader> header_;
+  int width_ = 80;
   bool enabled_ = true;
 };

@@ -14,9 +14,10 @@
 
 #include "platform/desktop/keys.h"
 #include "platform/forms/form.h"
+#include "platform/tables/tables.h"
+#include "platform/values/text.h"
 #include "runtime/qvform/controls/cqvlabel.h"
 #include "runtime/qvform/form/qvform.h"
-#include "runtime/qvform/grids/cqvsubfile_model.h"
 #include "runtime/qvform/grids/grid_rows.h"
 
 namespace {
@@ -64,9 +65,12 @@ forms::Control* CQvColumn::host() const { return &grid_; }
 
 bool CQvColumn::Enabled() const { return enabled_; }
 
-int CQvColumn::Width() const { return grid_.columnWidth(ColumnOrder() - 1); }
+int CQvColumn::Width() const { return width_; }
 
-void CQvColumn::SetWidth(int width) { grid_.setColumnWidth(ColumnOrder() - 1, width); }
+void CQvColumn::SetWidth(int width) {
+  width_ = width;
+  grid_.setColumnWidth(ColumnOrder() - 1, width);
+}
 
 int CQvColumn::ColumnOrder() const {
   for (int c = 1; c <= grid_.ColumnCount(); ++c)
@@ -85,9 +89,8 @@ void CQvColumn::SetHeader(std::unique_ptr<CQvColumnHeader> header) {
 }
 
 CQvSubFile::CQvSubFile(forms::Container* parent)
-    : QTableView(parent->container_widget()), CQVControl(this, parent, "Grid", kMarks),
-      model_(std::make_unique<CQvSubFileModel>(*this)) {
-  setModel(model_.get());
+    : QTableView(parent->container_widget()), CQVControl(this, parent, "Grid", kMarks) {
+  attach("");
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -177,15 +180,46 @@ CQvSubFile::CQvSubFile(forms::Container* parent)
 CQvSubFile::~CQvSubFile() {
   // The cell controls go first, while the grid they ask is whole.
   columns_.clear();
+  QItemSelectionModel* selection = selectionModel();
   setModel(nullptr);
+  delete selection;
 }
 
 CQvColumn& CQvSubFile::AddColumn(const std::string& control_source, const std::string& caption, int width) {
   columns_.push_back(std::make_unique<CQvColumn>(*this, control_source, caption));
   CQvColumn& column = *columns_.back();
-  model_->reset(record_source_);
-  column.SetWidth(width);
+  column.width_ = width;
+  show_columns();
   return column;
+}
+
+void CQvSubFile::attach(const std::string& alias) {
+  QItemSelectionModel* selection = selectionModel();
+  auto model = std::make_unique<grid::TableModel>(alias);
+  setModel(model.get());
+  delete selection;
+  model_ = std::move(model);
+  show_columns();
+}
+
+void CQvSubFile::show_columns() {
+  // Numbers stand to the right, as the platform's grid shows them.
+  const tables::Table* table = record_source_.empty() ? nullptr : tables::find(record_source_);
+  const auto alignment = [table](const std::string& source) -> Qt::Alignment {
+    if (table != nullptr)
+      for (const tables::Field& f : table->fields())
+        if (values::iequals(f.name, values::alltrim(source)) &&
+            (f.type == tables::FieldType::number || f.type == tables::FieldType::floating ||
+             f.type == tables::FieldType::integer))
+          return Qt::AlignRight | Qt::AlignVCenter;
+    return Qt::AlignLeft | Qt::AlignVCenter;
+  };
+  std::vector<grid::Column> shown;
+  for (const auto& column : columns_)
+    shown.push_back({QString::fromStdString(column->Header1().Caption), column->ControlSource,
+                     alignment(column->ControlSource), column->width_});
+  model_->set_columns(std::move(shown));
+  for (int c = 1; c <= ColumnCount(); ++c) setColumnWidth(c - 1, Columns(c)->width_);
 }
 
 CQvColumn* CQvSubFile::Columns(int column) const {
@@ -220,7 +254,7 @@ void CQvSubFile::SetHeaderHeight(int height) {
 
 void CQvSubFile::SetRecordSource(const std::string& alias) {
   record_source_ = alias;
-  model_->reset(record_source_);
+  attach(alias);
 }
 
 void CQvSubFile::ActivateCell(int row, int column) {
@@ -257,7 +291,12 @@ void CQvSubFile::Refresh() {
   // A grid that had an active cell keeps one through a reload, in the same column.
   const bool had_cell = currentIndex().isValid() || shown_column_ > 0;
   const int column = currentIndex().isValid() ? currentIndex().column() : std::max(shown_column_ - 1, 0);
-  model_->reset(record_source_);
+  if (rows_reordered_) {
+    rows_reordered_ = false;
+    model_->reset();
+  } else {
+    model_->refresh();
+  }
   verticalScrollBar()->setValue(top);
   if (had_cell) {
     tables::Table* table = record_source_.empty() ? nullptr : tables::find(record_source_);

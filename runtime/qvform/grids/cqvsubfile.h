@@ -42,13 +42,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/grid/table_model.h"
 #include "platform/names/value.h"
 #include "runtime/qvform/controls/cqvcontrol.h"
 #include "runtime/qvform/grids/cqvcolumn.h"
 
 class QVForm;
 class CQVRect;
-class CQvSubFileModel;
 
 class CQvSubFile : public QTableView, public CQVControl {
  public:
@@ -266,14 +266,18 @@ class CQvSubFile : public QTableView, public CQVControl {
   void place_cells();
   void values_into_cells();
   void value_from_cell();
-  void column_added(CQvColumn& column);
+  // A model over the table open under alias (none for an empty one).
+  void attach(const std::string& alias);
+  // The columns' titles, fields and widths into the model and the view.
+  void show_columns();
   bool mouse_button_down() const;
   void header_clicked(int section, bool right);
   // The temporary table, nullptr while none is open under qv_sfalias.
   class TempTable;
 
   std::vector<std::unique_ptr<CQvColumn>> columns_;
-  std::unique_ptr<CQvSubFileModel> model_;
+  std::unique_ptr<grid::TableModel> model_;
+  bool rows_reordered_ = false;  // the next Refresh takes a new order of the rows
   std::string record_source_;
   int last_key_ = 0;
   int row_height_ = 20;

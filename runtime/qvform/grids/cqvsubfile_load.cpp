@@ -271,6 +271,7 @@ void CQvSubFile::Sort(const std::string& expression, const names::Value& order) 
   temp.build_tag({kSortTag, {part}});
   temp.set_order(kSortTag, descending);
   temp.go_top();
+  rows_reordered_ = true;
   Refresh();
   loadvar();
 }
