@@ -20,11 +20,18 @@ const Cell* Sheet::find(int row, int column) const {
 }
 
 void Sheet::set(int row, int column, Cell cell) {
-  changed_.insert({row, column});
-  if (cell.kind == CellKind::Empty && cell.format == CellFormat{})
-    cells_.erase({row, column});
-  else
-    cells_[{row, column}] = std::move(cell);
+  const CellPos pos{row, column};
+  // Only a sheet read from a file is patched, by its changed cells.
+  if (!part_.empty()) changed_.insert(pos);
+  auto at = cells_.lower_bound(pos);
+  const bool there = at != cells_.end() && at->first == pos;
+  if (cell.kind == CellKind::Empty && cell.format == CellFormat{}) {
+    if (there) cells_.erase(at);
+  } else if (there) {
+    at->second = std::move(cell);
+  } else {
+    cells_.emplace_hint(at, pos, std::move(cell));
+  }
 }
 
 void Sheet::clear() {
@@ -36,7 +43,8 @@ void Sheet::fit_columns() {
   std::map<int, std::size_t> longest;
   for (const auto& [pos, cell] : cells_) {
     // Characters, not bytes: a UTF-8 continuation byte starts none.
-    const std::string text = shown_text(cell);
+    const std::string shown = cell.kind == CellKind::Text ? std::string() : shown_text(cell);
+    const std::string& text = cell.kind == CellKind::Text ? cell.text : shown;
     const auto chars =
         static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
     std::size_t& width = longest[pos.second];

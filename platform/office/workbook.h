@@ -51,13 +51,14 @@ class Sheet {
 
   // The cell, or nullptr when nothing was ever put there.
   const Cell* find(int row, int column) const;
-  // Stores the cell and remembers it as changed. REQUIRES: valid_position(row, column).
+  // Stores the cell, and in a sheet read from a file remembers it as changed.
+  // REQUIRES: valid_position(row, column).
   void set(int row, int column, Cell cell);
   // Empties every cell.
   void clear();
 
   const std::map<CellPos, Cell>& cells() const { return cells_; }
-  // Cells set or cleared since the sheet was read from its file.
+  // Cells set or cleared since the sheet was read from its file (none for a new sheet).
   const std::set<CellPos>& changed() const { return changed_; }
 
   // Column widths in characters by column number, for new files; columns not named keep

@@ -26,8 +26,10 @@ class Formats {
  public:
   explicit Formats(lxw_workbook* wb) : wb_(wb) {}
   lxw_format* get(const Cell& cell) {
-    const FormatKey key{cell.format, cell.kind == CellKind::Date};
-    if (!key.date && key.format == CellFormat{}) return nullptr;
+    static const CellFormat kPlain;
+    const bool date = cell.kind == CellKind::Date;
+    if (!date && cell.format == kPlain) return nullptr;
+    const FormatKey key{cell.format, date};
     auto& f = cache_[key];
     if (!f) {
       f = workbook_add_format(wb_);
