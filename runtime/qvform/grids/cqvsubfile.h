@@ -227,8 +227,9 @@ class CQvSubFile : public QTableView, public CQVControl {
   virtual bool GridValidObj(int column);
   virtual void SetFocusBackEnabled(int column);
   virtual void QVSaveTempSf(bool refresh);
-  // Writes the rows into a spreadsheet; answers in the message language while this
-  // program has no spreadsheet export.
+  // Writes the temporary table's rows into the sheet's file from the cell (row, column),
+  // under a title row (title, when given, for the first column; the fields' names for the
+  // rest), and leaves the file closed.
   virtual void ToExcel(const std::string& sheet, int row, int column, const std::string& title);
   virtual bool SomethingAccepted();
   void GetSelected() override {}

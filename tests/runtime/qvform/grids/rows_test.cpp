@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "platform/desktop/dialogs.h"
+#include "platform/office/files.h"
 #include "runtime/qvform/qvtoolbar.h"
 #include "tests/runtime/qvform/grids/grid_fixture.h"
 
@@ -283,12 +284,27 @@ TEST_F(Rows, LoadObjReloadsForKindsThreeAndFourAndPassesOtherKindsToTheCells) {
   EXPECT_EQ(grid->ActiveRow(), 1);
 }
 
-TEST_F(Rows, ToExcelAnswersInTheMessageLanguageThatItIsNotAvailable) {
+TEST_F(Rows, ToExcelWritesTheTemporaryTablesRowsIntoTheSheetsFile) {
   desktop::ScriptedDialogs scripted;
   desktop::ScopedDialogs scoped{scripted};
-  grid->ToExcel("sheet", 1, 1, "title");
-  ASSERT_EQ(scripted.shown().size(), 1u);
-  EXPECT_EQ(scripted.shown()[0].text, "La exportación a una planilla de cálculo no está disponible.");
+  const std::string file = (dir / "lineas.xlsx").string();
+  grid->ToExcel(file, 2, 1, "Número");
+  EXPECT_TRUE(scripted.shown().empty());
+  office::Workbook book;
+  std::string error;
+  ASSERT_TRUE(office::open_workbook(file, ',', book, error)) << error;
+  const office::Sheet& sheet = book.sheets[0];
+  ASSERT_TRUE(sheet.find(2, 1) && sheet.find(2, 2));
+  EXPECT_EQ(sheet.find(2, 1)->text, "Número");
+  EXPECT_EQ(sheet.find(2, 2)->text, "NAME");
+  EXPECT_TRUE(sheet.find(2, 2)->format.bold);
+  tables::Table* t = tables::find(grid->qv_sfalias);
+  ASSERT_TRUE(t);
+  const int rows = static_cast<int>(t->live_count());
+  EXPECT_GT(rows, 0);
+  ASSERT_TRUE(sheet.find(2 + rows, 2));
+  EXPECT_EQ(sheet.find(2 + rows, 2)->text.rfind("row ", 0), 0u) << sheet.find(2 + rows, 2)->text;
+  EXPECT_FALSE(sheet.find(3 + rows, 1)) << "one row per row of the table";
 }
 
 }  // namespace
