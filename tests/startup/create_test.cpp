@@ -20,6 +20,7 @@
 #include "startup/reorg_window.h"
 #include "tests/startup/run_support.h"
 #include "tests/support/failing_session.h"
+#include "tests/support/other_run.h"
 #include "tests/support/sqlite_catalogue.h"
 #include "tests/support/work_dir.h"
 
@@ -157,17 +158,7 @@ TEST_F(CreatePath, ACreationRefusedOnAHeldDatabaseChangesNothing) {
   // The creation step ran before the lock, so that SPERCORR was made on a held database.
   dir.write("QV_posky.DAT", "qv_mnu_fil = \"MCREDB\"\nqv_lock_bound = 0.3\n");
   SqliteCatalogue(database()).execute("CREATE TABLE [KEPT] ([a] int)");
-  short init = 0, other = -1;
-  QV_DB_Init(init);
-  QV_DB_Declare_Conn("Other", 1);
-  QV_DB_ConnSetDSName("Other", "ulksql");
-  QV_DB_Connect("Other", other);
-  ASSERT_EQ(QV_DB_OpenConnection(other), 0);
-  ASSERT_EQ(QV_DB_ExecImm(other, "",
-                          "DECLARE @qv_lock int; EXEC @qv_lock = sp_getapplock @Resource = N'qvreorg', @LockMode = "
-                          "N'Exclusive', @LockOwner = N'Session', @LockTimeout = 0; IF @qv_lock < 0 RAISERROR(N'The "
-                          "database is in use by another run.', 16, 1)"),
-            0);
+  ASSERT_GE(testing_support::hold_database_as_another_run(), 0);
   const auto run = testing_support::run_unattended();
   EXPECT_EQ(run.status, desktop::status::kRefused);
   EXPECT_NE(run.output.find("La base de datos está en uso por otra ejecución.\n"), std::string::npos) << run.output;

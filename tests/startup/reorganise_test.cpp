@@ -19,6 +19,7 @@
 #include "startup/ground/shared.h"
 #include "startup/reorg_window.h"
 #include "tests/startup/run_support.h"
+#include "tests/support/other_run.h"
 #include "tests/support/sqlite_catalogue.h"
 #include "tests/support/work_dir.h"
 
@@ -85,21 +86,6 @@ class Reorganise : public testing::Test {
     EXPECT_EQ(db.index_columns("PREFCO.PRFCESCA"), (Lines{"CPrefEScal"}));
     EXPECT_EQ(db.index_columns("CDOCUM.CDOCAPUS"), (Lines{"CDocuApUsu"}));
     EXPECT_EQ(db.index_columns("CDOCUM.CDOCCOUS"), (Lines{"CDocuCoUsu"}));
-  }
-
-  // Takes the run lock of the database on a connection of its own, as another run would.
-  void hold_database_as_another_run() {
-    short init = 0, other = -1;
-    QV_DB_Init(init);
-    QV_DB_Declare_Conn("Other", 1);
-    QV_DB_ConnSetDSName("Other", "ulksql");
-    QV_DB_Connect("Other", other);
-    ASSERT_EQ(QV_DB_OpenConnection(other), 0);
-    ASSERT_EQ(QV_DB_ExecImm(other, "",
-                            "DECLARE @qv_lock int; EXEC @qv_lock = sp_getapplock @Resource = N'qvreorg', @LockMode = "
-                            "N'Exclusive', @LockOwner = N'Session', @LockTimeout = 0; IF @qv_lock < 0 RAISERROR(N'The "
-                            "database is in use by another run.', 16, 1)"),
-              0);
   }
 
   testing_support::WorkDir dir;
@@ -184,7 +170,7 @@ TEST_F(Reorganise, ASecondRunOnTheCurrentModelFindsEverythingDone) {
 
 TEST_F(Reorganise, ADatabaseHeldByAnotherRunIsLeftAlone) {
   dir.write("QV_posky.DAT", "qv_lock_bound = 0.3\n");
-  hold_database_as_another_run();
+  ASSERT_GE(testing_support::hold_database_as_another_run(), 0);
   const Lines before = columns("CDOCUM");
 
   testing::internal::CaptureStderr();
@@ -206,7 +192,7 @@ TEST_F(Reorganise, ADatabaseHeldByAnotherRunIsLeftAlone) {
 // input and the close box only asks; the window goes once the path has returned.
 TEST_F(Reorganise, ClosingTheWindowWhileTheRunWaitsForALockClosesItOnceThePathHasEnded) {
   qv_csc01();
-  hold_database_as_another_run();
+  ASSERT_GE(testing_support::hold_database_as_another_run(), 0);
   shared().qv_lock_bound = 1.5;
   const QPointer<qvReorgWindow> window = new qvReorgWindow("ita", "REO");
   window->show();

@@ -27,7 +27,6 @@
 #include "platform/desktop/event_loop.h"
 #include "platform/desktop/main_window.h"
 #include "platform/names/names.h"
-#include "platform/qvdata/qvdata.h"
 #include "platform/tables/tables.h"
 #include "startup/entry.h"
 #include "startup/ground/messages.h"
@@ -36,9 +35,9 @@
 #include "startup/menu_form.h"
 #include "startup/menu_loader.h"
 #include "startup/reorg_window.h"
-#include "tests/platform/qvdata/lock_statement.h"
 #include "tests/startup/menu_testing.h"
 #include "tests/startup/run_support.h"
+#include "tests/support/other_run.h"
 #include "tests/support/work_dir.h"
 
 namespace {
@@ -163,13 +162,7 @@ TEST_F(Windows, TheReorganisationWindowTakesNoInputWhileItWaitsAndClosesAfterIts
   dir.use_sqlite();
   dir.write("REORGPGM.GEN", "pending\n");
   testing_support::write_model_tables();
-  short init = 0, other = -1;
-  QV_DB_Init(init);
-  QV_DB_Declare_Conn("Other", 1);
-  QV_DB_ConnSetDSName("Other", "ulksql");
-  QV_DB_Connect("Other", other);
-  ASSERT_EQ(QV_DB_OpenConnection(other), 0);
-  ASSERT_EQ(QV_DB_ExecImm(other, "", testing_support::kLockStatement), 0);
+  ASSERT_GE(testing_support::hold_database_as_another_run(), 0);
   qv_csc01();
   shared().qv_lock_bound = 2;
 
