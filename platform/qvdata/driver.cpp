@@ -57,7 +57,11 @@ std::string driver_of(const DatastoreSettings& s) {
   return configured(s, "Driver");
 }
 
-bool sqlite_driver(std::string_view driver) { return values::upper(driver).find("SQLITE") != std::string::npos; }
+bool sqlite_driver(std::string_view driver) {
+  const auto tells = [](std::string_view text) { return values::upper(text).find("SQLITE") != std::string::npos; };
+  // A driver installed under a name of its own is told by its library.
+  return tells(driver) || (!driver.empty() && tells(entry(std::string(driver), "Driver", "odbcinst.ini")));
+}
 
 std::string session_keywords(const DatastoreSettings& s, std::string_view driver) {
   if (!sqlite_driver(driver)) return {};

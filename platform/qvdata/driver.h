@@ -15,7 +15,8 @@ namespace qvdata {
 // finds it). Empty when none names one, as for a data source that is defined nowhere.
 std::string driver_of(const DatastoreSettings& settings);
 
-// True iff the driver is the SQLite ODBC driver (its name holds "SQLITE", any case).
+// True iff the driver is the SQLite ODBC driver: its name, or the library that odbcinst.ini
+// gives for that name, holds "SQLITE" (any case).
 bool sqlite_driver(std::string_view driver);
 
 // The keywords that a session adds after the settings' own, for the driver: for the SQLite

@@ -11,7 +11,9 @@
 #include "platform/desktop/dialogs.h"
 #include "platform/desktop/errors.h"
 #include "startup/ground/shared.h"
+#include "tests/support/odbc_ini.h"
 #include "tests/support/program_end.h"
+#include "tests/support/run_reset.h"
 #include "tests/support/work_dir.h"
 
 namespace {
@@ -138,6 +140,33 @@ TEST_F(ProtocolOnSqlite, TheLockBoundHoldsWhenTheDatabaseIsHeldAsTheRunConnects)
   EXPECT_LT(took, std::chrono::seconds(10)) << "the bound of 3 s was not honoured";
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_EQ(dialogs.shown()[0].text.rfind("Error: 1222.", 0), 0u) << dialogs.shown()[0].text;
+}
+
+// The same with the SQLite driver installed under a name of its own in odbcinst.ini: the
+// session is made with the short lock wait all the same. In a process of its own, started
+// with the installed drivers of the test's own odbcinst.ini (the driver manager reads where
+// they are once per process).
+TEST_F(ProtocolOnSqlite, TheLockBoundHoldsForTheSqliteDriverUnderAnotherName) {
+  const std::string library = "Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n";
+  dir.write("odbcinst.ini", "[SQLite3]\n" + library + "[Embedded]\n" + library);
+  setenv("ODBCSYSINI", dir.path().c_str(), 1);
+  testing_support::run_apart([&] {
+    qv_csend();
+    dir.write("odbc.ini", "[ulksql]\nDriver=Embedded\nDatabase=" + (dir / "ulksql.db").string() + "\n");
+    testing_support::use_odbc_ini(dir / "odbc.ini");
+    Holder holder;
+    hold_until_released(holder);
+    shared().qv_lock_bound = 3;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(testing_support::ended_with([] {
+                qv_csc01();
+                run_statement("INSERT INTO T VALUES (1)");
+              }),
+              desktop::status::kAborted);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10))
+        << "the bound of 3 s was not honoured";
+  });
+  unsetenv("ODBCSYSINI");
 }
 
 }  // namespace
