@@ -95,7 +95,7 @@ std::string serialize_index(const IndexStamp& stamp, const std::vector<const Tag
     }
     w.u16(tag->maker().length());
     w.u32(tag->size());
-    tag->for_each([&](std::uint32_t recno, const std::string& key) {
+    tag->for_each([&](std::uint32_t recno, std::string_view key) {
       w.u32(recno);
       w.out += key;
     });

@@ -1,25 +1,43 @@
 #include "platform/tables/ranked_keys.h"
 
+#include <algorithm>
+#include <string>
+
 namespace tables {
 
+RankedKeys::RankedKeys(std::size_t key_length)
+    : key_length_(key_length),
+      stride_((sizeof(Node) + key_length + alignof(Node) - 1) / alignof(Node) * alignof(Node)) {}
+
 void RankedKeys::clear() {
-  nodes_.clear();
+  bytes_.clear();
+  slots_ = 0;
   root_ = 0;
   size_ = 0;
 }
 
-void RankedKeys::put(std::uint32_t recno, std::string key, bool live) {
-  if (nodes_.size() < recno) nodes_.resize(recno);
-  Node& n = node(recno);
-  if (n.keyed) {
-    if (n.key == key) {
+void RankedKeys::grow(std::uint32_t recno) {
+  if (recno <= slots_) return;
+  if (bytes_.capacity() < recno * stride_) bytes_.reserve(std::max<std::size_t>(recno, 2 * slots_) * stride_);
+  bytes_.resize(recno * stride_);
+  for (std::uint32_t r = slots_ + 1; r <= recno; ++r) new (slot(r)) Node{};
+  slots_ = recno;
+}
+
+void RankedKeys::put(std::uint32_t recno, std::string_view key, bool live) {
+  grow(recno);
+  if (key.size() > key_length_) key = key.substr(0, key_length_);
+  if (node(recno).keyed) {
+    if (key.size() == key_length_ && this->key(recno) == key) {
       set_live(recno, live);
       return;
     }
     erase(recno);
   }
-  n.key = std::move(key);
-  n.live = live;
+  char* to = key_bytes(recno);
+  std::copy(key.begin(), key.end(), to);
+  std::fill(to + key.size(), to + key_length_, ' ');
+  node(recno).live = live;
   insert(recno);
 }
 
@@ -58,7 +76,7 @@ std::uint32_t RankedKeys::previous(std::uint32_t recno) const {
 std::uint32_t RankedKeys::lower_bound(std::string_view key) const {
   std::uint32_t best = 0;
   for (std::uint32_t x = root_; x != 0;) {
-    if (std::string_view(node(x).key) < key) {
+    if (this->key(x) < key) {
       x = node(x).right;
     } else {
       best = x;
@@ -71,7 +89,7 @@ std::uint32_t RankedKeys::lower_bound(std::string_view key) const {
 std::uint32_t RankedKeys::last_not_above(std::string_view key) const {
   std::uint32_t best = 0;
   for (std::uint32_t x = root_; x != 0;) {
-    if (std::string_view(node(x).key) > key) {
+    if (this->key(x) > key) {
       x = node(x).left;
     } else {
       best = x;
@@ -107,7 +125,7 @@ std::uint32_t RankedKeys::live_at(std::size_t rank) const {
 }
 
 bool RankedKeys::less(std::uint32_t a, std::uint32_t b) const {
-  const int c = node(a).key.compare(node(b).key);
+  const int c = std::char_traits<char>::compare(key_bytes(a), key_bytes(b), key_length_);
   return c != 0 ? c < 0 : a < b;
 }
 
@@ -178,7 +196,7 @@ void RankedKeys::erase(std::uint32_t r) {
   }
   if (node(r).live) add_up(node(r).parent, ~0u);
   replace_child(r, node(r).left != 0 ? node(r).left : node(r).right);
-  node(r) = Node{};
+  node(r) = Node{};  // its key bytes stay until the next put()
   --size_;
 }
 

@@ -1,10 +1,13 @@
 // The keys of a tag's records in key order (equal keys in record order), each record live
 // or not, with the rank of a record among the live ones and the live record at a rank, in
-// logarithmic time (a treap whose nodes count the live records beneath them).
+// logarithmic time (a treap whose nodes count the live records beneath them). Every key has
+// the tag's one length; a record's node and its key lie side by side in one array, so that
+// a step down the tree touches one place in memory.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,12 +16,15 @@ namespace tables {
 
 class RankedKeys {
  public:
+  explicit RankedKeys(std::size_t key_length);
+
   void clear();
-  // Gives record recno (from 1) its key and its liveness, replacing what it had.
-  void put(std::uint32_t recno, std::string key, bool live);
+  // Gives record recno (from 1) its key (cut or padded with blanks to the key length) and
+  // its liveness, replacing what it had.
+  void put(std::uint32_t recno, std::string_view key, bool live);
   // Marks a keyed record live or not; nothing for a record without a key.
   void set_live(std::uint32_t recno, bool live);
-  bool has(std::uint32_t recno) const { return recno >= 1 && recno <= nodes_.size() && nodes_[recno - 1].keyed; }
+  bool has(std::uint32_t recno) const { return recno >= 1 && recno <= slots_ && node(recno).keyed; }
 
   // Keyed records, live or not.
   std::size_t size() const { return size_; }
@@ -33,7 +39,7 @@ class RankedKeys {
   std::uint32_t lower_bound(std::string_view key) const;
   // The last record whose key is not greater than key; 0 for none.
   std::uint32_t last_not_above(std::string_view key) const;
-  const std::string& key(std::uint32_t recno) const { return node(recno).key; }
+  std::string_view key(std::uint32_t recno) const { return {key_bytes(recno), key_length_}; }
 
   // Live records before a keyed record, in key order.
   std::size_t live_before(std::uint32_t recno) const;
@@ -42,7 +48,6 @@ class RankedKeys {
 
  private:
   struct Node {
-    std::string key;
     std::uint32_t left = 0, right = 0, parent = 0;  // record numbers; 0 for none
     std::uint32_t priority = 0;
     std::uint32_t live_below = 0;  // live records in this subtree, this one included
@@ -50,8 +55,15 @@ class RankedKeys {
     bool keyed = false;
   };
 
-  Node& node(std::uint32_t r) { return nodes_[r - 1]; }
-  const Node& node(std::uint32_t r) const { return nodes_[r - 1]; }
+  // Record r's slot: its node, then its key.
+  char* slot(std::uint32_t r) { return bytes_.data() + (r - 1) * stride_; }
+  const char* slot(std::uint32_t r) const { return bytes_.data() + (r - 1) * stride_; }
+  Node& node(std::uint32_t r) { return *std::launder(reinterpret_cast<Node*>(slot(r))); }
+  const Node& node(std::uint32_t r) const { return *std::launder(reinterpret_cast<const Node*>(slot(r))); }
+  char* key_bytes(std::uint32_t r) { return slot(r) + sizeof(Node); }
+  const char* key_bytes(std::uint32_t r) const { return slot(r) + sizeof(Node); }
+  // Makes room for records up to recno, unkeyed.
+  void grow(std::uint32_t recno);
   std::uint32_t live_below(std::uint32_t r) const { return r == 0 ? 0 : node(r).live_below; }
   bool less(std::uint32_t a, std::uint32_t b) const;
   void recount(std::uint32_t r);
@@ -67,7 +79,10 @@ class RankedKeys {
   std::uint32_t rightmost(std::uint32_t r) const;
   std::uint32_t next_priority();
 
-  std::vector<Node> nodes_;  // by record number - 1
+  std::size_t key_length_;
+  std::size_t stride_;       // a node and a key, rounded up to the node's alignment
+  std::vector<char> bytes_;  // the slots, by record number - 1
+  std::uint32_t slots_ = 0;
   std::uint32_t root_ = 0;
   std::size_t size_ = 0;
   std::uint64_t seed_ = 0x9E3779B97F4A7C15ull;

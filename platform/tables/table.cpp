@@ -107,7 +107,7 @@ void load_index(State& s, const OpenOptions& o) {
         if (recno == 0 || recno > s.count())
           trusted = false;
         else
-          tag->put(recno, std::move(key), true);  // the marks are read when rows are first asked for
+          tag->put(recno, key, true);  // the marks are read when rows are first asked for
       }
       if (!trusted || tag->size() != s.count()) {
         tag->clear();

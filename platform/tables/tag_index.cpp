@@ -102,7 +102,7 @@ bool KeyMaker::uses(std::size_t field) const {
 }
 
 TagIndex::TagIndex(TagDef def, const std::vector<dbf::Descriptor>& fields)
-    : def_(std::move(def)), maker_(def_, fields) {}
+    : def_(std::move(def)), maker_(def_, fields), keys_(maker_.length()) {}
 
 std::uint32_t TagIndex::seek(std::string_view prefix, bool descending) const {
   std::uint32_t r = 0;

@@ -44,7 +44,7 @@ class TagIndex {
 
   void clear() { keys_.clear(); }
   // Gives record recno (from 1) its key and whether it is live, replacing what it had.
-  void put(std::uint32_t recno, std::string key, bool live) { keys_.put(recno, std::move(key), live); }
+  void put(std::uint32_t recno, std::string_view key, bool live) { keys_.put(recno, key, live); }
   // Marks a keyed record live or deleted.
   void set_live(std::uint32_t recno, bool live) { keys_.set_live(recno, live); }
   std::size_t size() const { return keys_.size(); }
@@ -63,7 +63,7 @@ class TagIndex {
   std::size_t live_before(std::uint32_t recno) const { return keys_.live_before(recno); }
   std::uint32_t live_at(std::size_t rank) const { return keys_.live_at(rank); }
 
-  // Calls f(recno, key) for every record in key order.
+  // Calls f(recno, key) for every record in key order (key a std::string_view).
   template <class F>
   void for_each(F&& f) const {
     for (std::uint32_t r = keys_.first(); r != 0; r = keys_.next(r)) f(r, keys_.key(r));
