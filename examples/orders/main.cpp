@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "examples/orders/order_form.h"
+#include "examples/orders/order_tools.h"
 #include "platform/desktop/errors.h"
 #include "platform/desktop/main_window.h"
 #include "platform/forms/main_form.h"
@@ -24,6 +25,9 @@ int main() {
     create_qvtb()->ShowSB();
     OrderForm* form = forms::create<OrderForm>();
     forms::set_main_form(form);
+    make_order_toolbar(*form);
+    make_order_menu(*form);
+    accept_customer_drops(*form);
     // Closing the main window closes the order form as its close box does, so that no
     // program is left running without a window.
     desktop::set_shutdown_hook([order = QPointer<OrderForm>(form)] {
