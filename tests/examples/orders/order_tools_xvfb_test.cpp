@@ -64,7 +64,9 @@ TEST_F(OrderToolsOnX, AToolbarClickAndACustomerDraggedOntoTheOrder) {
   ASSERT_NE(customers, nullptr);
   customers->move(520, 130);
   customers->Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(customers, 5000));
+  customers->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(customers, 5000));
+  QTest::qWait(300);
   CQvListBox* list = customer_list_of(*customers);
   const int moreno = list->find(std::string("C002"));
   ASSERT_GT(moreno, 0);
@@ -73,7 +75,7 @@ TEST_F(OrderToolsOnX, AToolbarClickAndACustomerDraggedOntoTheOrder) {
   screenshot("orders_with_customers");
   // The drag runs a loop of its own until the button is let go: the moves come from a
   // process beside the test.
-  std::string moves = "xdotool mousemove " + point(from) + " mousedown 1";
+  std::string moves = "xdotool mousemove " + point(from) + " sleep 0.2 mousedown 1 sleep 0.1";
   for (int step = 1; step <= 12; ++step) moves += " sleep 0.05 mousemove " + point(from + (to - from) * step / 12);
   moves += " sleep 0.3 mouseup 1";
   ASSERT_EQ(std::system(("(" + moves + ") &").c_str()), 0);
