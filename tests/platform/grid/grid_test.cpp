@@ -221,3 +221,25 @@ TEST_F(GridTest, TheHitTestTellsTheScrollBarTheHeaderAndTheCells) {
   ASSERT_EQ(presses.size(), 1);
   EXPECT_EQ(view.hit_test(presses[0][2].toPoint()).part, grid::part::kVerticalScrollBar);
 }
+
+TEST_F(GridTest, RowsAddedAndRemovedKeepTheCurrentCellAndTheTopRow) {
+  ASSERT_TRUE(view.activate_cell(12, 1));
+  view.set_top_row(8);
+  const int rows = model.rowCount();
+  table->append({{"name", std::string("zz1")}, {"qty", 1.0}});
+  table->append({{"name", std::string("zz2")}, {"qty", 2.0}});
+  model.refresh();
+  EXPECT_EQ(model.rowCount(), rows + 2);
+  EXPECT_EQ(cell(rows + 1, 0), "zz2");
+  EXPECT_EQ(view.current_row(), 12);
+  EXPECT_EQ(view.current_column(), 1);
+  EXPECT_EQ(view.top_row(), 8);
+  table->mark_deleted();
+  model.refresh();
+  EXPECT_EQ(model.rowCount(), rows + 1);
+  EXPECT_EQ(view.current_row(), 12);
+  // A column whose expression fails shows nothing, and the others still show.
+  model.set_columns({{"Name", "name"}, {"Bad", "qty / nosuch"}});
+  EXPECT_EQ(cell(0, 1), "");
+  EXPECT_FALSE(cell(0, 0).empty());
+}
