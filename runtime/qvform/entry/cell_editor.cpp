@@ -11,12 +11,16 @@ void CellEditor::declare(CQVControl& control) {
   p.bind("HelpContextID", HelpContextID);
 }
 
-void CellEditor::mouse_down(CQVControl& control) {
+void CellEditor::take_return() {
   qv_ret = 0;
   if (qv_mouse) {
     if (const names::Variable* v = names::find_variable("qv_val_ret")) {
       if (const auto* n = std::get_if<double>(&v->value)) qv_ret = *n;
     }
   }
+}
+
+void CellEditor::mouse_down(CQVControl& control) {
+  take_return();
   if (QVForm* f = control.thisform()) f->SetFocus();
 }

@@ -12,6 +12,8 @@ struct CellEditor {
   // Declares qv_valid_setfocus, qv_mouse, qv_ret and HelpContextID on the control.
   void declare(CQVControl& control);
   // qv_ret takes the caller's visible qv_val_ret when qv_mouse is set (0 when the caller
-  // has none), otherwise 0; then the form's SetFocus.
+  // has none), otherwise 0.
+  void take_return();
+  // take_return(), then the form's SetFocus.
   void mouse_down(CQVControl& control);
 };

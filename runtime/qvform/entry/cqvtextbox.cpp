@@ -65,7 +65,14 @@ CQVTextBox::CQVTextBox(forms::Container* parent)
 void CQVTextBox::SetControlSource(const std::string& variable) {
   control_source_ = variable;
   const names::Variable* v = names::find_variable(variable);
-  kind_ = v != nullptr && kind_of(v->value) != Kind::none ? kind_of(v->value) : Kind::text;
+  const Kind kind = v != nullptr && kind_of(v->value) != Kind::none ? kind_of(v->value) : Kind::text;
+  const auto* text = v != nullptr ? std::get_if<std::string>(&v->value) : nullptr;
+  SetKind(kind, text != nullptr ? static_cast<int>(QString::fromStdString(*text).size()) : 0);
+  if (v != nullptr) SetFieldValue(v->value);
+}
+
+void CQVTextBox::SetKind(Kind kind, int length) {
+  kind_ = kind == Kind::none ? Kind::text : kind;
   setValidator(nullptr);
   setInputMask({});
   setMaxLength(32767);
@@ -75,13 +82,9 @@ void CQVTextBox::SetControlSource(const std::string& variable) {
       setMaxLength(kNumberLength);
       break;
     case Kind::date: setInputMask(QString::fromStdString(qt_input_mask("99/99/9999"))); break;
-    default: {
-      const int length = static_cast<int>(
-          QString::fromStdString(std::get<std::string>(v ? v->value : names::Value(std::string()))).size());
+    default:
       if (length > 0) setMaxLength(length);
-    }
   }
-  if (v != nullptr) SetFieldValue(v->value);
 }
 
 CQVTextBox::Kind CQVTextBox::SourceKind() const {

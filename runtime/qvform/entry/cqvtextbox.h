@@ -24,6 +24,10 @@ class CQVTextBox : public QLineEdit, public CQVDataControl {
   // The kind of the variable ControlSource names, as it is now; none when the name is
   // empty or no such variable exists.
   Kind SourceKind() const;
+  // Sets the box up for a kind of value (a text of at most length characters, when above
+  // 0), as SetControlSource does for its variable's.
+  void SetKind(Kind kind, int length = 0);
+  Kind BoxKind() const { return kind_; }
 
   bool qv_calendarvalue = false;
 
