@@ -79,7 +79,7 @@ bool valid_quantity(const std::string& text) {
 OrderForm::OrderForm() {
   SetName("frmOrder");
   SetCaption("Order");
-  resize(440, 430);
+  resize(440, 540);
   // The level tree: 1 the header, 2 its lines.
   properties().add("SubLvl1_n", 1.0);
   properties().add("SubLvl1_1", 2.0);
@@ -130,10 +130,19 @@ OrderForm::OrderForm() {
   chkPaid->AddData(std::string("N"), "");
   chkPaid->AddData(std::string("S"), "");
   chkPaid->InitControl();
+  declare_list_variables(variables);
+  lblShipTo = label(this, "lblShipTo", "Ship to", 16, 386);
+  cboShipTo = new ShipToCombo(this, "cboShipTo");
+  cboShipTo->qv_level = 1;
+  cboShipTo->setGeometry(110, 384, 230, 24);
+  lblRemarks = label(this, "lblRemarks", "Remarks", 16, 418);
+  edtRemarks = new RemarksBox(this, "edtRemarks");
+  edtRemarks->qv_level = 1;
+  edtRemarks->setGeometry(110, 416, 310, 70);
   cmdSave = new SaveButton(this);
   cmdSave->SetName("cmdSave");
-  cmdSave->setGeometry(330, 390, 90, 28);
-  auto* face = label(this, "lblClock", "", 16, 396);
+  cmdSave->setGeometry(330, 500, 90, 28);
+  auto* face = label(this, "lblClock", "", 16, 506);
   tmrClock = new Clock(this, face);
   tmrClock->SetName("tmrClock");
   // Position = tab index + qvctrlskip (0 here): each control's place in the list.

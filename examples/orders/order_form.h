@@ -3,7 +3,8 @@
 // Level 1, the order's header: customer (with its prompt button), order date, a
 // reference that only the program fills (disabled), notes that show only in some modes
 // (hidden). Level 2, the order's line: item and quantity. Then, of the header again,
-// the delivery's day and hour, the way of payment and whether it is paid. A Save button, a timer
+// the delivery's day and hour, the way of payment and whether it is paid, the customer it
+// ships to (from the customers table) and remarks. A Save button, a timer
 // that shows the time, the form's pads on the system menu bar, and its mode in the
 // status toolbar.
 #pragma once
@@ -13,6 +14,7 @@
 
 #include "examples/orders/order_entry.h"
 #include "examples/orders/order_field.h"
+#include "examples/orders/order_lists.h"
 #include "examples/orders/order_report.h"
 #include "runtime/qvform/controls/cqvcommandbutton.h"
 #include "runtime/qvform/controls/cqvlabel.h"
@@ -43,6 +45,10 @@ class OrderForm : public QVForm {
   CQVLabel* lblPayment;
   PaymentGroup* opgPayment;
   PaidCheck* chkPaid;
+  CQVLabel* lblShipTo;
+  ShipToCombo* cboShipTo;
+  CQVLabel* lblRemarks;
+  RemarksBox* edtRemarks;
   CQVCommandButton* cmdSave;
   CQVTimer* tmrClock;
 
