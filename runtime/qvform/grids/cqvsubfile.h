@@ -44,6 +44,7 @@
 
 #include "platform/grid/table_model.h"
 #include "platform/names/value.h"
+#include "platform/tables/field.h"
 #include "runtime/qvform/controls/cqvcontrol.h"
 #include "runtime/qvform/grids/cqvcolumn.h"
 
@@ -139,6 +140,12 @@ class CQvSubFile : public QTableView, public CQVControl {
   virtual void savetemp() {}
   // Called after the rows were reloaded by LoadObj with kind 3 or 4.
   virtual void clearoutctrls() {}
+
+  // For createtemp: creates the temporary table with the fields under a fresh name in the
+  // process's private directory of temporary tables (tables::private_temp_dir()), opens
+  // it in a free work area under an alias of its own, and sets qv_sfname and qv_sfalias.
+  // The selected work area stays selected.
+  void CreateTempTable(const std::vector<tables::Field>& fields);
 
   // The overridable methods that do nothing until the subclass gives them a body.
   void QVGotFocus() override {}
@@ -242,6 +249,8 @@ class CQvSubFile : public QTableView, public CQVControl {
   void Refresh() override;
 
  protected:
+  // Whether a mouse button is down now (also while the grid handles a press).
+  bool mouse_button_down() const;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -271,7 +280,6 @@ class CQvSubFile : public QTableView, public CQVControl {
   void attach(const std::string& alias);
   // The columns' titles, fields and widths into the model and the view.
   void show_columns();
-  bool mouse_button_down() const;
   void header_clicked(int section, bool right);
   // The temporary table, nullptr while none is open under qv_sfalias.
   class TempTable;

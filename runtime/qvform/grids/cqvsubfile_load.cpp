@@ -10,6 +10,7 @@
 
 #include "platform/names/variables.h"
 #include "platform/tables/tables.h"
+#include "platform/tables/temp_dir.h"
 #include "platform/values/text.h"
 #include "runtime/qvform/controls/cqvlabel.h"
 #include "runtime/qvform/form/qvform.h"
@@ -66,6 +67,17 @@ void publish_alias(const std::string& alias) {
 }
 
 }  // namespace
+
+void CQvSubFile::CreateTempTable(const std::vector<tables::Field>& fields) {
+  const std::filesystem::path path = tables::new_temp_name("sf", ".dbf");
+  std::unique_ptr<tables::Table> table = tables::Table::create(path.string(), fields);
+  grid_rows::RememberCurrent remember;
+  tables::select_free();
+  const std::string alias = values::upper(path.stem().string());
+  tables::use(std::move(table), alias);
+  qv_sfname = (path.parent_path() / path.stem()).string();
+  qv_sfalias = alias;
+}
 
 void CQvSubFile::Init() {
   createtemp();
@@ -242,11 +254,7 @@ void CQvSubFile::SizeLastCol() {
 }
 
 void CQvSubFile::Sort(const std::string& expression, const names::Value& order) {
-  bool descending = false;
-  if (const auto* text = std::get_if<std::string>(&order))
-    descending = !text->empty() && ((*text)[0] == 'D' || (*text)[0] == 'd');
-  else if (const auto* number = std::get_if<double>(&order))
-    descending = *number == 1;
+  const bool descending = grid_rows::descending(order);
   grid_rows::RememberCurrent remember;
   qv_sort_ix = values::alltrim(qv_sfname) + ".cdx";
   tables::select(qv_sfalias);

@@ -142,15 +142,7 @@ void CQvSubFile::SF(int operation, int& end) {
       tables::select(qv_sfalias);
       tables::Table& temp = *tables::current();
       if (temp.eof()) break;
-      temp.mark_deleted();
-      bool forward = true;
-      while (!temp.bof() && !temp.eof() && temp.deleted()) {
-        temp.skip(forward ? 1 : -1);
-        if ((temp.eof() || temp.recno() == temp.record_count()) && !temp.bof() && forward) {
-          temp.skip(-1);
-          forward = false;
-        }
-      }
+      grid_rows::delete_and_land(temp);
       qv_sf_delete = true;
       ++qv_del_rec;
       Refresh();
@@ -173,6 +165,7 @@ void CQvSubFile::DoFirst() {
   qv_rec_modif = true;
   qv_can_changerow = true;
   qv_old_row = 0;
+  focus_into_cell();
 }
 
 void CQvSubFile::DoPrevious() {
@@ -203,6 +196,7 @@ void CQvSubFile::DoLast() {
   qv_can_changerow = true;
   qv_rec_modif = true;
   qv_old_row = 0;
+  focus_into_cell();
 }
 
 void CQvSubFile::DoScrollEnd() {

@@ -15,4 +15,23 @@ void go_to(tables::Table& table, std::uint32_t recno) {
   if (recno >= 1 && recno <= table.record_count()) table.go_to(recno);
 }
 
+void delete_and_land(tables::Table& table) {
+  if (table.eof()) return;
+  table.mark_deleted();
+  bool forward = true;
+  while (!table.bof() && !table.eof() && table.deleted()) {
+    table.skip(forward ? 1 : -1);
+    if (forward && (table.eof() || table.recno() == table.record_count()) && !table.bof()) {
+      table.skip(-1);
+      forward = false;
+    }
+  }
+}
+
+bool descending(const names::Value& order) {
+  if (const auto* text = std::get_if<std::string>(&order)) return !text->empty() && ((*text)[0] == 'D' || (*text)[0] == 'd');
+  if (const auto* number = std::get_if<double>(&order)) return *number == 1;
+  return false;
+}
+
 }  // namespace grid_rows

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/names/value.h"
 #include "platform/tables/tables.h"
 
 namespace grid_rows {
@@ -18,6 +19,15 @@ std::size_t live_count(tables::Table& table);
 std::optional<std::size_t> row_of(tables::Table& table, std::uint32_t recno);
 // Goes to the record when it is one of the table's; otherwise the pointer stays.
 void go_to(tables::Table& table, std::uint32_t recno);
+
+// Marks the current record deleted and moves to a neighbouring live record: the next one,
+// except that reaching the end of the table or the last record (by number) turns the
+// search back to the previous one. On the only live record the pointer ends before the
+// first record or at the end of the table. Nothing at the end of the table.
+void delete_and_land(tables::Table& table);
+// The order of a sort: descending for a text that begins with D or d, or the number 1;
+// ascending for anything else (also no order at all).
+bool descending(const names::Value& order);
 
 // Remembers the selected work area and selects it again when it ends.
 class RememberCurrent {

@@ -12,7 +12,6 @@
 #include "runtime/qvform/controls/cqvdatacontrol.h"
 #include "runtime/qvform/form/qvform.h"
 #include "runtime/qvform/grids/cqvsubfile.h"
-#include "tests/support/work_dir.h"
 
 // A text field, or a cell editor when its parent is a grid's column: records its
 // validations, fails them when told.
@@ -36,7 +35,7 @@ class CellProbe : public QLineEdit, public CQVDataControl {
 // names when given). The hook counts its calls by kind.
 class CountingGrid : public CQvSubFile {
  public:
-  CountingGrid(forms::Container* parent, const std::filesystem::path& dir) : CQvSubFile(parent), dir_(dir) {}
+  explicit CountingGrid(forms::Container* parent) : CQvSubFile(parent) {}
 
   int source_size = 100;
   int end_status = 1;  // the status the hook sets when the source has no further row
@@ -56,14 +55,7 @@ class CountingGrid : public CQvSubFile {
   }
 
   void createtemp() override {
-    qv_sfname = (dir_ / ("sf" + std::to_string(++made_))).string();
-    qv_sfalias = "SFTEST" + std::to_string(made_);
-    const int area = tables::selected();
-    tables::select_free();
-    tables::use(tables::Table::create(qv_sfname + ".dbf", {tables::number_field("ID", 8), tables::text_field("NAME", 120),
-                                                           tables::memo_field("NOTES")}),
-                qv_sfalias);
-    tables::select(area);
+    CreateTempTable({tables::number_field("ID", 8), tables::text_field("NAME", 120), tables::memo_field("NOTES")});
   }
   void loadrec(int kind, int& status) override {
     ++loadrec_calls[kind];
@@ -83,17 +75,15 @@ class CountingGrid : public CQvSubFile {
   void AppendRow() override { ++appendrow_calls; }
 
  private:
-  std::filesystem::path dir_;
-  int made_ = 0;
   int next_ = 0;
 };
 
 class GridForm : public QVForm {
  public:
-  explicit GridForm(const std::filesystem::path& dir) {
+  GridForm() {
     SetName("frmgrid");
     resize(400, 320);
-    grid = new CountingGrid(this, dir);
+    grid = new CountingGrid(this);
     grid->SetName("grd1");
     grid->setGeometry(20, 20, 300, 250);
     grid->SetRowHeight(22);

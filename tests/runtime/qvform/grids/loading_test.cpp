@@ -5,10 +5,12 @@
 
 #include <QScrollBar>
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/desktop/dialogs.h"
 #include "platform/names/variables.h"
+#include "platform/tables/temp_dir.h"
 #include "runtime/qvform/controls/cqvlabel.h"
 #include "tests/runtime/qvform/grids/grid_fixture.h"
 
@@ -17,7 +19,7 @@ namespace {
 class Loading : public testing::Test {
  protected:
   void SetUp() override {
-    form.reset(forms::create<GridForm>(dir.path()));
+    form.reset(forms::create<GridForm>());
     grid = form->grid;
   }
   // Heights that make (height - header) / row the given visible lines.
@@ -26,7 +28,6 @@ class Loading : public testing::Test {
     grid->SetHeaderHeight(header);
     grid->SetRowHeight(row);
   }
-  testing_support::WorkDir dir;
   std::unique_ptr<GridForm> form;
   CountingGrid* grid = nullptr;
 };
@@ -295,18 +296,25 @@ TEST_F(Loading, TheFrameFollowsTheGridAndQvsubfNamesTheLastGrid) {
   EXPECT_EQ(qvsubf.value, names::Value(grid->qv_sfalias));
 }
 
-TEST_F(Loading, DeleteTempLeavesNoFileBehind) {
+TEST_F(Loading, TheTemporaryTableLivesInThePrivateDirectoryAndDeleteTempLeavesNoFileBehind) {
   set_heights(250, 20, 22);
   grid->source_size = 4;
   grid->LoadSf(0);
   grid->Sort("NAME", std::string("A"));
-  const std::string base = grid->qv_sfname;
+  const std::filesystem::path base(grid->qv_sfname);
+  EXPECT_EQ(base.parent_path(), tables::private_temp_dir());
+  const auto files = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(tables::private_temp_dir()))
+      if (entry.path().stem() == base.filename()) found.push_back(entry.path().extension().string());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  tables::flush_all();
+  EXPECT_EQ(files(), (std::vector<std::string>{".cdx", ".dbf", ".fpt"}));
   grid->Destroy();
   EXPECT_FALSE(tables::used(grid->qv_sfalias));
-  std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) left.push_back(entry.path().filename().string());
-  EXPECT_EQ(left, std::vector<std::string>{});
-  (void)base;
+  EXPECT_EQ(files(), std::vector<std::string>{});
 }
 
 TEST_F(Loading, SizeLastColWidensTheLastColumnByFiveWhenTheColumnsAreNarrower) {

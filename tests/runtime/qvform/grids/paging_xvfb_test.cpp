@@ -34,8 +34,7 @@ class Paging : public testing::Test {
 };
 
 TEST_F(Paging, PageDownLoadsPageByPageAndTheThumbDraggedToTheEndLoadsTheNext) {
-  testing_support::WorkDir dir;
-  std::unique_ptr<GridForm> form(forms::create<GridForm>(dir.path()));
+  std::unique_ptr<GridForm> form(forms::create<GridForm>());
   CountingGrid* grid = form->grid;
   grid->source_size = 100000;
   // (250 - 20) / 22 = 10.45 visible lines: a page load fetches 11 rows.

@@ -15,7 +15,7 @@ namespace {
 class Rows : public testing::Test {
  protected:
   void SetUp() override {
-    form.reset(forms::create<GridForm>(dir.path()));
+    form.reset(forms::create<GridForm>());
     grid = form->grid;
     grid->AddColumn("NAME", "Again", 60);
     for (int c = 1; c <= 3; ++c) cells.push_back(new CellProbe(grid->Columns(c)));
@@ -47,7 +47,6 @@ class Rows : public testing::Test {
     ASSERT_NE(target, nullptr);
     QTest::keyClick(target, k, modifiers);
   }
-  testing_support::WorkDir dir;
   std::unique_ptr<GridForm> form;
   CountingGrid* grid = nullptr;
   std::vector<CellProbe*> cells;
