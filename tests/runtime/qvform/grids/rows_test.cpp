@@ -9,6 +9,7 @@
 #include "platform/office/files.h"
 #include "runtime/qvform/qvtoolbar.h"
 #include "tests/runtime/qvform/grids/grid_fixture.h"
+#include "tests/support/work_dir.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ class Rows : public testing::Test {
     ASSERT_NE(target, nullptr);
     QTest::keyClick(target, k, modifiers);
   }
+  testing_support::WorkDir dir;  // for the files a test writes
   std::unique_ptr<GridForm> form;
   CountingGrid* grid = nullptr;
   std::vector<CellProbe*> cells;
@@ -288,7 +290,7 @@ TEST_F(Rows, ToExcelWritesTheTemporaryTablesRowsIntoTheSheetsFile) {
   desktop::ScopedDialogs scoped{scripted};
   const std::string file = (dir / "lineas.xlsx").string();
   grid->ToExcel(file, 2, 1, "Número");
-  EXPECT_TRUE(scripted.shown().empty());
+  EXPECT_TRUE(scripted.shown().empty()) << (scripted.shown().empty() ? "" : scripted.shown()[0].text);
   office::Workbook book;
   std::string error;
   ASSERT_TRUE(office::open_workbook(file, ',', book, error)) << error;
