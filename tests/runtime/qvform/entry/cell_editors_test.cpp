@@ -10,13 +10,14 @@
 #include "runtime/qvform/entry/cqveditboxsf.h"
 #include "runtime/qvform/entry/help_topic.h"
 #include "tests/runtime/qvform/grids/grid_fixture.h"
+#include "tests/support/work_dir.h"
 
 namespace {
 
 class CellEditors : public testing::Test {
  protected:
   void SetUp() override {
-    form.reset(forms::create<GridForm>(dir.path()));
+    form.reset(forms::create<GridForm>());
     grid = form->grid;
     combo = new CQVComboBoxSf(grid->Columns(1));
     combo->HelpContextID = 41;

@@ -12,6 +12,7 @@
 #include "runtime/qvform/entry/cqvtextboxsf.h"
 #include "runtime/qvform/entry/help_topic.h"
 #include "tests/runtime/qvform/grids/grid_fixture.h"
+#include "tests/support/work_dir.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class TextCells : public testing::Test {
   void SetUp() override {
     values::set_date_order(values::DateOrder::british);
     values::set_decimal_point('.', ',');
-    form.reset(forms::create<GridForm>(dir.path()));
+    form.reset(forms::create<GridForm>());
     grid = form->grid;
     id = new CQVTextBoxSf(grid->Columns(1));
     name = new CQVTextBoxSf(grid->Columns(2));
