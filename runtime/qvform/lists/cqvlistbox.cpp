@@ -9,7 +9,11 @@
 #include <algorithm>
 
 #include "platform/values/text.h"
+#include "runtime/qvform/entry/empty_value.h"
+#include "runtime/qvform/entry/list_data.h"
+#include "runtime/qvform/entry/list_table.h"
 #include "runtime/qvform/form/qvform.h"
+#include "runtime/qvform/lists/list_filler.h"
 #include "runtime/qvform/lists/qvimagelist.h"
 #include "startup/ground/errmw.h"
 
@@ -354,7 +358,7 @@ void CQvListBox::apply_icon(QTreeWidgetItem* it) {
     it->setIcon(0, images->smallicons[static_cast<std::size_t>(n - 1)]);
 }
 
-std::string CQvListBox::GetSelText() {
+std::string CQvListBox::GetSelText() const {
   if (selectedItems().isEmpty()) return std::string();
   const QTreeWidgetItem* chosen =
       currentItem() && currentItem()->isSelected() ? currentItem() : selectedItems().front();
@@ -471,4 +475,31 @@ void CQvListBox::dropEvent(QDropEvent* event) {
   const std::string data = event->mimeData()->text().toStdString();
   const QPoint at = event->position().toPoint();
   raise_event([this, &data, at] { OLEDragDrop(data, at); });
+}
+
+// Filling from tables.
+
+void CQvListBox::AddDynData(const std::string& key_field, const std::string& description_field,
+                            const std::string& table, const std::string& sort, bool allow_nulls) {
+  ListFiller filler(*this);
+  IAddDynData(key_field, description_field, table, sort, allow_nulls, filler);
+}
+
+std::string CQvListBox::ValAndDesc(const names::Value& key, const names::Value& description) {
+  if (qv_val_desc) return names::to_text(AnyToString(key)) + "-" + names::to_text(AnyToString(description));
+  return names::to_text(AnyToString(description));
+}
+
+names::Value CQvListBox::AnyToString(const names::Value& value) { return IAnyToString(value); }
+
+std::string CQvListBox::ValAndDescToText(const names::Value& key, const std::string& text) {
+  ListFiller filler(*this);
+  return IValAndDescToText(key, text, filler);
+}
+
+names::Value CQvListBox::EmptyValue(const std::string& field) { return IEmptyValue(field); }
+
+void CQvListBox::Reload() {
+  Clear();
+  Init();
 }

@@ -77,10 +77,25 @@ class CQvListBox : public QTreeWidget, public CQVDataControl {
   int hideheaders() const { return isHeaderHidden() ? 1 : 0; }
   void set_hideheaders(int value) { setHeaderHidden(value == 1); }
   // The selected item's text; empty with nothing selected.
-  std::string GetSelText();
+  std::string GetSelText() const;
   void columnclick(int column);
   void sort(int column);
   void setDragDrop(const names::Value& source, const names::Value& target);
+
+  // Filling from a local table: one item per record, keyed by the key field's value and
+  // shown with the description's (after an empty item when nulls are allowed; in
+  // description order when sort is "sort").
+  void AddDynData(const std::string& key_field, const std::string& description_field, const std::string& table,
+                  const std::string& sort, bool allow_nulls);
+  // The display text of a pair: key and description when qv_val_desc is on, else the
+  // description.
+  std::string ValAndDesc(const names::Value& key, const names::Value& description);
+  names::Value AnyToString(const names::Value& value);
+  // The description part of a display text that combines key and description.
+  std::string ValAndDescToText(const names::Value& key, const std::string& text);
+  names::Value EmptyValue(const std::string& field);
+  // Empties the list and runs Init again, after which the generated control fills it.
+  void Reload();
 
   // The drag and drop events, at points of the list in pixels.
   void OLEDragOver(const std::string& data, const QPoint& point);

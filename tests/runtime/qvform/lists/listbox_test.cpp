@@ -12,7 +12,9 @@
 
 #include "platform/desktop/dialogs.h"
 #include "runtime/qvform/form/qvform.h"
+#include "platform/tables/tables.h"
 #include "runtime/qvform/lists/qvimagelist.h"
+#include "tests/support/work_dir.h"
 
 namespace {
 
@@ -203,6 +205,30 @@ TEST_F(ListBox, AUserChoiceMarksTheFieldModifiedOnlyWhenTheKeyChanged) {
   EXPECT_TRUE(tracked->qv_ctrl_modif);
   EXPECT_FALSE(tracked->qv_field_saved);
   EXPECT_TRUE(form->qv_is_updated);
+}
+
+TEST_F(ListBox, AddDynDataFillsFromATableInDescriptionOrderAfterTheEmptyItem) {
+  testing_support::WorkDir dir;
+  {
+    auto table = tables::Table::create("custs.dbf", {tables::text_field("code", 4), tables::text_field("name", 12)});
+    for (const auto& [code, name] : std::vector<std::pair<std::string, std::string>>{
+             {"C003", "Zapata"}, {"C001", "Alvarez"}, {"C002", "Moreno"}}) {
+      table->append_blank();
+      table->replace("code", code);
+      table->replace("name", name);
+    }
+    table->close();
+  }
+  list->AddDynData("code", "name", "custs.dbf", "sort", true);
+  EXPECT_EQ(list->listcount, 4);
+  EXPECT_EQ(list->GetNValue(1, 0), names::Value(std::string("")));
+  EXPECT_EQ(list->GetNValue(2, 0), names::Value(std::string("C001")));
+  EXPECT_EQ(list->GetText(4), "Zapata      ");  // the field as the table holds it
+  EXPECT_EQ(list->find(std::string("C002")), 3);  // the empty first item catches no look-up
+  list->qv_val_desc = true;
+  EXPECT_EQ(list->ValAndDesc(std::string("C002"), std::string("Moreno")), "C002-Moreno");
+  EXPECT_EQ(list->ValAndDescToText(std::string("C002"), "C002-Moreno"), "Moreno");
+  tables::close_all();
 }
 
 TEST_F(ListBox, PixelsAndTwipsConvertBothWays) {
