@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   write_file(table, bytes);
   write_file(work_dir() / "fuzz.fpt", bytes);
   std::error_code ec;
-  std::filesystem::remove(work_dir() / "fuzz.cdx", ec);  // each run starts from its input alone
+  std::filesystem::remove(work_dir() / "fuzz.qvx", ec);  // each run starts from its input alone
   try {
     auto t = tables::Table::open(table.string());
     for (t->go_top(); !t->eof(); t->skip())

@@ -104,6 +104,8 @@ std::string serialize_index(const IndexStamp& stamp, const std::vector<const Tag
   return w.out;
 }
 
+bool is_own_index(std::string_view bytes) { return bytes.substr(0, kMagic.size()) == kMagic; }
+
 std::optional<SavedIndex> parse_index(std::string_view bytes) {
   if (bytes.size() < kMagic.size() + 4 || bytes.substr(0, kMagic.size()) != kMagic) return std::nullopt;
   const std::string_view body = bytes.substr(0, bytes.size() - 4);

@@ -1,6 +1,10 @@
 // The index file of a table: its tags with their keys, in a format of this program's own.
-// The structural index file of a table is its name with the extension ".cdx"; a table may
-// use another one by name (the menu table "MREODB.DBM" uses "MREODB.CDM").
+// The table's own index file is its name with the extension ".qvx"; a table may use
+// another one by name (the menu table "MREODB.DBM" uses "MREODB.CDM"). The name ".cdx" and
+// the table header's structural-index flag belong to the compound index files of other
+// dBase-format programs: this program never writes a ".cdx" nor sets the flag. A ".cdx"
+// that an earlier version of this program wrote in this format is still read, and
+// replaced by the ".qvx" (the flag cleared) when the tags are next written.
 //
 // Layout (numbers little-endian):
 //   "QVTAGS01"                       8 bytes, the format and its version
@@ -36,6 +40,13 @@
 #include "platform/tables/tag_index.h"
 
 namespace tables {
+
+// The extension of a table's own index file, and that of other programs' compound ones.
+inline constexpr const char* kOwnIndexExtension = ".qvx";
+inline constexpr const char* kCompoundIndexExtension = ".cdx";
+
+// True iff the bytes begin as an index file of this program's format.
+bool is_own_index(std::string_view bytes);
 
 // The state of the table that an index file's keys belong to.
 struct IndexStamp {

@@ -76,19 +76,33 @@ TagIndex& put_tag(State& s, const TagDef& def) {
 // as it is, and builds what the opener asks for and the file cannot give.
 void load_index(State& s, const OpenOptions& o) {
   s.structural = o.index.empty();
-  const fs::path want = s.structural ? io::with_extension(s.path, ".cdx") : fs::path(o.index);
-  const fs::path found = io::find(want);
+  const fs::path want = s.structural ? io::with_extension(s.path, kOwnIndexExtension) : fs::path(o.index);
+  fs::path found = io::find(want);
   s.index_path = found.empty() ? want : found;
   std::optional<SavedIndex> saved;
   if (!found.empty()) saved = parse_index(read_whole(found));
   const std::string index_name = s.index_path.filename().string();
+  if (s.structural) {
+    // A ".cdx" beside the table is another program's, never touched, unless an earlier
+    // version of this program wrote it.
+    const fs::path compound = io::find(io::with_extension(s.path, kCompoundIndexExtension));
+    const bool flagged = (s.header.flags & dbf::kFlagStructuralIndex) != 0;
+    if (!compound.empty() && is_own_index(read_whole(compound))) {
+      s.old_index = compound;
+      if (found.empty()) {
+        saved = parse_index(read_whole(compound));
+        found = compound;
+      }
+    } else if (compound.empty() && flagged && found.empty() && o.tags.empty()) {
+      desktop::raise(desktop::error::kStructuralIndexMissing,
+                     "Structural index file \"" + io::with_extension(s.path, kCompoundIndexExtension).filename().string() +
+                         "\" is missing.");
+    }
+  }
   if (!saved && o.tags.empty()) {
     if (!found.empty())
       desktop::raise(desktop::error::kInvalidData,
-                     "Index file \"" + index_name + "\" is damaged or not an index file of this program.");
-    if ((s.header.flags & dbf::kFlagStructuralIndex) != 0)
-      desktop::raise(desktop::error::kStructuralIndexMissing,
-                     "Structural index file \"" + index_name + "\" is missing.");
+                     "Index file \"" + found.filename().string() + "\" is damaged or not an index file of this program.");
     return;
   }
   if (saved) {
@@ -260,7 +274,8 @@ std::unique_ptr<Table> Table::create(const std::string& path, const std::vector<
       s->memo.file().sync();
       moves.push_back({memo_staged, memo_target});
     }
-    if (const fs::path cdx = io::find(io::with_extension(target, ".cdx")); !cdx.empty()) moves.push_back({{}, cdx});
+    if (const fs::path own = io::find(io::with_extension(target, kOwnIndexExtension)); !own.empty())
+      moves.push_back({{}, own});
     if (!existing.empty() && existing.filename() != target.filename()) moves.push_back({{}, existing});
     moves.push_back({staged, target});
     io::replace_files(io::journal_of(target), moves);
@@ -278,7 +293,7 @@ std::unique_ptr<Table> Table::create(const std::string& path, const std::vector<
   s->id = s->dbf.id();
   s->register_open();
   s->structural = true;
-  s->index_path = io::with_extension(target, ".cdx");
+  s->index_path = io::with_extension(target, kOwnIndexExtension);
   s->rows.clear();
   s->rows_known = true;
   load_fields(*s);

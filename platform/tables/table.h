@@ -37,9 +37,10 @@ struct OpenOptions {
   // Exclusive refuses every other open of the file, in this program and in others, and
   // is refused while another holds it; shared opens coexist.
   Mode mode = Mode::shared;
-  // The index file, into which build_tag() writes; empty for the structural one (the table's
-  // name with ".cdx"). A named file that does not exist yet holds no tags until some are
-  // built; a missing structural file of a table whose header says it has one is error 1707.
+  // The index file, into which build_tag() writes; empty for the table's own one (its name
+  // with ".qvx", index_file.h). A file that does not exist yet holds no tags until some are
+  // built. Another program's ".cdx" beside the table is never read nor written; a table
+  // whose header announces one that is missing is error 1707.
   std::string index;
   // Tags that the index file must hold. When the file is missing or damaged, or lacks one
   // of them, they are built from the table (the file is written when the table closes).
@@ -49,7 +50,7 @@ struct OpenOptions {
 class Table {
  public:
   // Creates a table with the fields and opens it exclusively. An existing table of that name
-  // (in any case) is replaced, with its memo file and structural index file, unless it is
+  // (in any case) is replaced, with its memo file and own index file, unless it is
   // open: then error 3 or 1705. Field definitions that are not valid are error 9.
   static std::unique_ptr<Table> create(const std::string& path, const std::vector<Field>& fields);
   // Opens the table.
@@ -221,13 +222,13 @@ class Table {
   std::unique_ptr<State> s_;
 };
 
-// Erases a table that is not open: its file, its memo file and its index file (the
-// structural one when index is empty), those that exist.
+// Erases a table that is not open: its file, its memo file and its index file (its own
+// ".qvx" when index is empty), those that exist.
 void erase_table(const std::string& path, const std::string& index = "");
 // Gives the table from (with its memo file and its index file) the names of the table to
 // (with its memo and index files), replacing them, as one step that a crash cannot leave
 // half done: the next open of to finds either the old files or the new ones. Neither table
-// may be open. An empty index names the structural index file.
+// may be open. An empty index names the own index file (".qvx").
 void move_table(const std::string& from, const std::string& to, const std::string& from_index = "",
                 const std::string& to_index = "");
 

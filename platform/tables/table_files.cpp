@@ -139,7 +139,7 @@ io::File lock_unused(const fs::path& found) {
 }
 
 fs::path index_of(const fs::path& table, const std::string& index) {
-  return index.empty() ? io::with_extension(table, ".cdx") : fs::path(index);
+  return index.empty() ? io::with_extension(table, kOwnIndexExtension) : fs::path(index);
 }
 
 }  // namespace

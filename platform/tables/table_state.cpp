@@ -197,16 +197,25 @@ void Table::State::append_records(const std::vector<std::string>& records) {
 
 void Table::State::save_index() {
   if (!index_dirty || tags.empty() || index_path.empty()) return;
-  if (structural && (header.flags & dbf::kFlagStructuralIndex) == 0) {
-    WriteGuard guard(*this);
-    header.flags |= dbf::kFlagStructuralIndex;
-    write_header();
+  if (!old_index.empty()) {
+    // The ".cdx" that an earlier version wrote gives way to the ".qvx": the flag that
+    // announced it to other programs goes with it.
+    if ((header.flags & dbf::kFlagStructuralIndex) != 0) {
+      WriteGuard guard(*this);
+      header.flags &= static_cast<std::uint8_t>(~dbf::kFlagStructuralIndex);
+      write_header();
+    }
   }
   std::vector<const TagIndex*> list;
   for (const auto& t : tags) list.push_back(t.get());
   const IndexStamp stamp = mode == Mode::exclusive ? stamp_now() : synced;
   write_index_file(index_path, serialize_index(stamp, list));
   index_dirty = false;
+  if (!old_index.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(old_index, ec);
+    old_index.clear();
+  }
 }
 
 void Table::State::position_on(std::uint32_t r) {

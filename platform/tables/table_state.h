@@ -57,7 +57,8 @@ struct Table::State {
   MemoFile memo;
   std::filesystem::path memo_path;
   std::filesystem::path index_path;  // where the tags are written
-  bool structural = false;           // index_path is the table's own (".cdx")
+  bool structural = false;           // index_path is the table's own (".qvx")
+  std::filesystem::path old_index;   // a ".cdx" of ours that the ".qvx" replaces when written
   std::vector<std::unique_ptr<TagIndex>> tags;
   bool index_dirty = false;
   TagIndex* order = nullptr;

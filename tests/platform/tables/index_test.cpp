@@ -168,28 +168,121 @@ TEST_F(TablesTest, AMissingOrDamagedIndexFile) {
   EXPECT_TRUE(t->seek("SUB"));
 }
 
-TEST_F(TablesTest, AMissingStructuralIndexIsError1707) {
+namespace {
+
+// The flags byte of a table's header (28): 0x01 announces a compound ".cdx" index.
+unsigned char header_flags(const std::string& table) {
+  std::ifstream in(table, std::ios::binary);
+  in.seekg(28);
+  return static_cast<unsigned char>(in.get());
+}
+void set_header_flags(const std::string& table, unsigned char flags) {
+  std::fstream io(table, std::ios::binary | std::ios::in | std::ios::out);
+  io.seekp(28);
+  io.put(static_cast<char>(flags));
+}
+
+// A compound index file of another dBase-format program, as far as its header goes: the
+// root node, the free list, the key length, the options (compact, compound) and the
+// signature, then nodes; nothing of it is this program's format.
+std::string other_programs_cdx() {
+  std::string bytes(1536, '\0');
+  const auto u32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  u32(0, 0x400);         // root node
+  u32(4, 0xFFFFFFFF);    // no free node
+  u32(8, 1);             // version
+  bytes[12] = 10;        // key length
+  bytes[14] = 0x60;      // compact, compound
+  bytes[15] = 1;         // signature
+  for (std::size_t i = 1024; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+  return bytes;
+}
+
+}  // namespace
+
+TEST_F(TablesTest, OurIndexIsTheTablesQvxAndNoCdxNorTheStructuralFlagIsWritten) {
+  // Our tags were once written as "<table>.cdx" with the header's structural flag, which
+  // tell another dBase-format program that a compound index of its kind is there.
   {
     auto t = Table::create("grid.dbf", {text_field("name", 10)});
     t->append({{"name", "b"}});
     t->append({{"name", "a"}});
     t->build_tag({"ITMPSORT", {{"name", 100}}});
   }
-  ASSERT_TRUE(dir.exists("grid.cdx"));
+  EXPECT_TRUE(dir.exists("grid.qvx"));
+  EXPECT_FALSE(dir.exists("grid.cdx"));
+  EXPECT_EQ(header_flags("grid.dbf") & 0x01, 0);
   {
-    auto t = Table::open("grid.dbf");  // the structural index comes by itself
+    auto t = Table::open("grid.dbf");  // the table's own index comes by itself
     t->set_order("itmpsort");
     t->go_top();
     EXPECT_EQ(values::rtrim(t->text("name")), "a");
   }
-  std::filesystem::remove("grid.cdx");
-  std::string message;
-  EXPECT_EQ(error_of([] { Table::open("grid.dbf"); }, &message), desktop::error::kStructuralIndexMissing);
-  EXPECT_NE(message.find("grid.cdx"), std::string::npos);
+  std::filesystem::remove("grid.qvx");  // built again from the definitions the opener gives
   auto t = Table::open("grid.dbf", {.tags = {{"ITMPSORT", {{"name", 100}}}}});
   t->set_order("ITMPSORT", true);
   t->go_top();
   EXPECT_EQ(values::rtrim(t->text("name")), "b");
+}
+
+TEST_F(TablesTest, AnotherProgramsCdxIsNeverReadNorWrittenAndOurTagsGoBesideIt) {
+  {
+    auto t = Table::create("shared.dbf", {text_field("name", 10)});
+    for (const char* name : {"c", "a", "b"}) t->append({{"name", std::string(name)}});
+  }
+  set_header_flags("shared.dbf", 0x01);  // as the other program leaves it
+  const std::string theirs = other_programs_cdx();
+  dir.write("shared.cdx", theirs);
+  for (const Mode mode : {Mode::shared, Mode::exclusive}) {
+    auto t = Table::open("shared.dbf", {.mode = mode, .tags = {{"byname", {{"name", 10}}}}});
+    t->set_order("byname");
+    t->go_top();
+    EXPECT_EQ(values::rtrim(t->text("name")), mode == Mode::shared ? "a" : "0");  // "0" added by the first open
+    if (mode == Mode::shared) t->append({{"name", std::string("0")}});
+    t->close();
+    EXPECT_EQ(dir.read("shared.cdx"), theirs);
+    EXPECT_EQ(header_flags("shared.dbf") & 0x01, 0x01) << "their index is still announced";
+  }
+  auto t = Table::open("shared.dbf");  // our tags, from our own file
+  t->set_order("byname");
+  t->go_top();
+  EXPECT_EQ(values::rtrim(t->text("name")), "0");
+  t->close();
+  EXPECT_EQ(dir.read("shared.cdx"), theirs);
+}
+
+TEST_F(TablesTest, AMissingCdxThatTheHeaderAnnouncesIsError1707) {
+  { Table::create("grid.dbf", {text_field("name", 10)})->append({{"name", std::string("a")}}); }
+  set_header_flags("grid.dbf", 0x01);
+  std::string message;
+  EXPECT_EQ(error_of([] { Table::open("grid.dbf"); }, &message), desktop::error::kStructuralIndexMissing);
+  EXPECT_NE(message.find("grid.cdx"), std::string::npos) << message;
+}
+
+TEST_F(TablesTest, ACdxOfOursFromAnEarlierVersionGivesWayToTheQvx) {
+  {
+    auto t = Table::create("old.dbf", {text_field("name", 10)});
+    for (const char* name : {"b", "a"}) t->append({{"name", std::string(name)}});
+    t->build_tag({"byname", {{"name", 10}}});
+  }
+  std::filesystem::rename("old.qvx", "old.cdx");  // where an earlier version kept it
+  set_header_flags("old.dbf", 0x01);
+  {
+    auto t = Table::open("old.dbf");
+    t->set_order("byname");
+    t->go_top();
+    EXPECT_EQ(values::rtrim(t->text("name")), "a");
+    t->append({{"name", std::string("c")}});
+  }
+  EXPECT_FALSE(dir.exists("old.cdx"));
+  EXPECT_TRUE(dir.exists("old.qvx"));
+  EXPECT_EQ(header_flags("old.dbf") & 0x01, 0);
+  auto t = Table::open("old.dbf");
+  t->set_order("byname");
+  t->go_bottom();
+  EXPECT_EQ(values::rtrim(t->text("name")), "c");
 }
 
 TEST_F(TablesTest, NumbersInKeys) {

@@ -206,13 +206,13 @@ TEST_F(TablesTest, CreateReplacesAnOldTableWithItsCompanions) {
     t->build_tag({"byname", {{"name"}}});
   }
   ASSERT_TRUE(dir.exists("OLD.FPT"));
-  ASSERT_TRUE(dir.exists("OLD.CDX"));
+  ASSERT_TRUE(dir.exists("OLD.QVX"));
   auto t = Table::create("old.dbf", {text_field("only", 5)});
   EXPECT_EQ(t->record_count(), 0u);
   EXPECT_TRUE(dir.exists("old.dbf"));
   EXPECT_FALSE(dir.exists("OLD.DBF"));
   EXPECT_FALSE(dir.exists("OLD.FPT"));
-  EXPECT_FALSE(dir.exists("OLD.CDX"));
+  EXPECT_FALSE(dir.exists("OLD.QVX"));
   EXPECT_EQ(error_of([] { Table::create("old.dbf", {text_field("x", 1)}); }), desktop::error::kFileInUse);
   struct Bad {
     Field field;
