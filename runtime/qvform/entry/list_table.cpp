@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/names/expression.h"
+#include "platform/tables/index_file.h"
 #include "platform/tables/tables.h"
 #include "platform/tables/temp_dir.h"
 #include "platform/values/text.h"
@@ -72,7 +73,8 @@ class ListSource {
     if (!copy_.empty()) {
       if (!copy_alias_.empty()) tables::close(copy_alias_);
       std::error_code ec;
-      for (const char* ext : {".aux", ".fpt", ".cdx"}) fs::remove(fs::path(copy_).replace_extension(ext), ec);
+      for (const char* ext : {".aux", ".fpt", tables::kOwnIndexExtension})
+        fs::remove(fs::path(copy_).replace_extension(ext), ec);
     }
     if (was_open_) {
       tables::Table& t = tables::get(alias_);

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/names/variables.h"
+#include "platform/tables/index_file.h"
 #include "platform/tables/tables.h"
 #include "platform/tables/temp_dir.h"
 #include "platform/values/text.h"
@@ -108,7 +109,7 @@ void CQvSubFile::DeleteTemp() {
     tables::close(qv_sfalias);
   }
   const std::string base = values::alltrim(qv_sfname);
-  if (!base.empty()) remove_with_extensions(base, {".dbf", ".fpt", ".dbt"});
+  if (!base.empty()) remove_with_extensions(base, {".dbf", ".fpt", ".dbt", tables::kOwnIndexExtension});
   if (!values::alltrim(qv_sort_ix).empty()) remove_file(values::alltrim(qv_sort_ix));
 }
 

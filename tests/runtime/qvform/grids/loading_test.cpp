@@ -311,7 +311,7 @@ TEST_F(Loading, TheTemporaryTableLivesInThePrivateDirectoryAndDeleteTempLeavesNo
     return found;
   };
   tables::flush_all();
-  EXPECT_EQ(files(), (std::vector<std::string>{".cdx", ".dbf", ".fpt"}));
+  EXPECT_EQ(files(), (std::vector<std::string>{".dbf", ".fpt", ".qvx"}));
   grid->Destroy();
   EXPECT_FALSE(tables::used(grid->qv_sfalias));
   EXPECT_EQ(files(), std::vector<std::string>{});
