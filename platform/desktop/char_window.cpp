@@ -281,8 +281,15 @@ void CharWindow::redefine(const WindowDefinition& definition, const CharFont& fo
   repaint_contents();
 }
 
+// The offscreen platform of unattended runs stacks no windows (and says so on every
+// raise, which showing a tool window does).
+static bool offscreen_platform() {
+  static const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+  return offscreen;
+}
+
 void CharWindow::take_parent(QWidget* parent) {
-  if (parent == &main_window()) {
+  if (parent == &main_window() && !offscreen_platform()) {
     // A window in the main window is a window of its own over it, so that it is drawn above
     // the forms that stand over the main window too; it follows the main window's moves.
     setParent(parent, Qt::Tool | Qt::FramelessWindowHint);
@@ -294,10 +301,9 @@ void CharWindow::take_parent(QWidget* parent) {
 }
 
 // Raises w among its siblings; a window of its own only where a window system stacks
-// windows (the offscreen platform has none, and says so on every call).
+// windows.
 static void raise_widget(QWidget* w) {
-  static const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
-  if (!w->isWindow() || !offscreen) w->raise();
+  if (!w->isWindow() || !offscreen_platform()) w->raise();
 }
 
 void CharWindow::bring_to_front() {

@@ -25,4 +25,18 @@ TEST(ProgramStart, AnUnattendedRunWhoseDisplayCannotBeOpenedGoesOnOffscreen) {
   EXPECT_EQ(run.status, 1) << run.output;
 }
 
+TEST(ProgramStart, AnUnattendedCreationWritesNothingOnStandardError) {
+  // The offscreen platform complains on standard error of every window raised, which the
+  // wait window of a creation once was.
+  testing_support::WorkDir dir;
+  const std::string work = (dir / "work").string();
+  const auto run = testing_support::run_command(
+      {"/bin/sh", "-c",
+       "\"$0\"/scripts/make-workdir \"$1\" >/dev/null && cd \"$1\" && "
+       "ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen \"$2\" -NOGUI 2>&1 >/dev/null",
+       QV_SOURCE_DIR, work, QVREORG_PROGRAM});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "") << "standard error of the run";
+}
+
 }  // namespace
