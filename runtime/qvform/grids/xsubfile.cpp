@@ -1,0 +1,85 @@
+#include "runtime/qvform/grids/xsubfile.h"
+
+#include "platform/names/names.h"
+#include "platform/names/variables.h"
+#include "platform/tables/tables.h"
+#include "platform/values/text.h"
+#include "runtime/qvform/grids/cqvsubfile.h"
+#include "runtime/qvform/grids/grid_listing.h"
+#include "runtime/qvform/reports/qvrptdll.h"
+#include "startup/ground/errmw.h"
+#include "startup/ground/localized.h"
+#include "startup/ground/shared.h"
+
+namespace {
+
+constexpr Localized kNoGrid{
+    "No hay una grilla para listar.",
+    "Não há uma grade para listar.",
+    "Non c'è una griglia da elencare.",
+    "There is no grid to list.",
+};
+constexpr Localized kNoExport{
+    "La exportación a un archivo no está disponible.",
+    "A exportação para um arquivo não está disponível.",
+    "L'esportazione in un file non è disponibile.",
+    "Export to a file is not available.",
+};
+constexpr Localized kNoSpreadsheet{
+    "La apertura en la planilla de cálculo no está disponible.",
+    "A abertura na planilha não está disponível.",
+    "L'apertura nel foglio di calcolo non è disponibile.",
+    "Opening in the spreadsheet program is not available.",
+};
+
+void say(const Localized& text) { qv_errmw(in_language(text, shared().qv_msgl)); }
+
+// The alias in qvsubf when a table is open under it; empty otherwise.
+std::string published_alias() {
+  const names::Variable* qvsubf = names::find_variable("qvsubf");
+  if (qvsubf == nullptr) return {};
+  const std::string alias = values::alltrim(names::to_text(qvsubf->value));
+  return !alias.empty() && tables::used(alias) ? alias : std::string();
+}
+
+// Loads what the grid has not fetched yet, so that the listing is never a part of it.
+void load_rest(CQvSubFile& grid) {
+  if (grid.qv_all_loaded) return;
+  const int area = tables::selected();
+  const bool loadall = grid.qv_loadall;
+  grid.qv_loadall = true;
+  grid.LoadSf(grid.qv_rec_loaded > 0 ? 1 : 0);
+  grid.qv_loadall = loadall;
+  tables::select(area);
+}
+
+void list_on_printer() {
+  const std::string alias = published_alias();
+  if (alias.empty()) return say(kNoGrid);
+  CQvSubFile* grid = grid_showing(alias);
+  if (grid != nullptr) load_rest(*grid);
+  const GridListing listing = grid_listing(alias, grid);
+  QVRptDLL out;
+  int hdc = 0, x = 1440, y = 1440;
+  out.QvRVSetLanguage(shared().qv_msgl);
+  // To the preview window, portrait A4, from which the user prints.
+  if (out.QvPrInit(hdc, 1, x, y, 0, "", "", "", 0, 1, 9, 0, 0, 0, 1, 0, 0, 2, 1) != 1) return;
+  out.QvSetDocName(hdc, listing.title);
+  draw_grid_listing(out, hdc, listing);
+  out.QvEndDoc(hdc, 0);
+  out.QvEndPrn(hdc, 0);
+}
+
+}  // namespace
+
+void xsubfile(const std::string& mode) {
+  if (names::text_procedures().contains("xsubfile")) return names::text_procedures().run("xsubfile", mode);
+  default_xsubfile(mode);
+}
+
+void default_xsubfile(const std::string& mode) {
+  const std::string m = values::upper(values::alltrim(mode));
+  if (m == "PRN") return list_on_printer();
+  if (m == "MSE") return say(kNoSpreadsheet);
+  say(kNoExport);
+}

@@ -1,0 +1,21 @@
+// xsubfile(mode): what the grid's context menu runs (gridmenu.h): "PRN" lists the grid on
+// the printer, an empty mode (the menu's call without an argument) exports it to a file,
+// "MSE" opens it in the spreadsheet program.
+//
+// The application supplies its own by registering a text procedure named "xsubfile"
+// (names::text_procedures(); the argument is the mode, empty for none), which then
+// replaces the runtime's default. It receives no reference to the grid: the grid subfile
+// publishes the alias of its temporary table in the variable qvsubf.
+//
+// The runtime's default lists the rows of the grid whose alias qvsubf holds, its columns
+// under their captions, in the report library's preview, after loading any rows the grid
+// has not fetched yet. The export to a file and the spreadsheet program answer, in the
+// message language, that they are not available.
+#pragma once
+
+#include <string>
+
+void xsubfile(const std::string& mode);
+
+// The runtime's default, which xsubfile() runs when the application registered none.
+void default_xsubfile(const std::string& mode);
