@@ -1,0 +1,332 @@
+#include "runtime/qvform/grids/cqvactivexsf.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/registry/registry.h"
+#include "platform/tables/tables.h"
+#include "platform/values/text.h"
+#include "runtime/qvform/form/qvform.h"
+#include "runtime/qvform/grids/grid_rows.h"
+
+namespace {
+
+constexpr const char* kSortTag = "ITMPSORT";
+constexpr const char* kSettingsKey = "Software\\Qavoren\\TempTables";
+
+// The runtime's last-key codes of the keys that move the active row.
+constexpr int kUp = 5, kPageUp = 18, kDown = 24, kPageDown = 3;
+
+void erase(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+}
+
+// Closes the table open under alias and opens its file again under the alias in the same
+// work area.
+void reopen(const std::string& alias, tables::Mode mode) {
+  const int area = tables::area_of(alias);
+  const std::string path = tables::get(alias).path().string();
+  tables::select(area);
+  tables::close_area(area);
+  tables::use(path, alias, tables::OpenOptions{mode});
+}
+
+std::string setting(const char* name) {
+  const auto value = registry::read_value(registry::Root::local_machine, kSettingsKey, name);
+  return value && value->type == registry::Type::string ? value->data : std::string();
+}
+
+class Hourglass {
+ public:
+  Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~Hourglass() { QApplication::restoreOverrideCursor(); }
+  Hourglass(const Hourglass&) = delete;
+  Hourglass& operator=(const Hourglass&) = delete;
+};
+
+}  // namespace
+
+CQvActiveXSf::CQvActiveXSf(forms::Container* parent)
+    : QWidget(parent->container_widget()), CQVControl(this, parent, "Olecontrol", kMarks | kFrmNo) {
+  setFocusPolicy(Qt::TabFocus);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  view_ = new grid::GridView(this);
+  layout->addWidget(view_);
+  setFocusProxy(view_);
+  view_->installEventFilter(this);
+
+  forms::Properties& p = properties();
+  p.bind("qv_lastvld1", qv_lastvld1);
+  p.bind("qv_sfalias", qv_sfalias);
+  p.bind("qv_sfname", qv_sfname);
+  p.bind("qv_sf_lines", qv_sf_lines);
+  p.bind("qv_gridtbl", qv_gridtbl);
+  p.bind("qv_loadall", qv_loadall);
+  p.bind("qv_old_row", qv_old_row);
+  p.bind("qv_all_loaded", qv_all_loaded);
+  p.bind("qv_cupos", qv_cupos);
+  p.bind("qv_rec_loaded", qv_rec_loaded);
+  p.bind("qv_rec_modif", qv_rec_modif);
+  p.bind("qv_key_modif", qv_key_modif);
+  p.bind("qv_ins_row", qv_ins_row);
+  p.bind("qv_del_rec", qv_del_rec);
+  p.bind("qv_refreshkeeppos", qv_refreshkeeppos);
+  p.bind("qv_last_focus", qv_last_focus);
+  p.bind("qv_focusingrid", qv_focusingrid);
+  p.bind("qv_lastkey", qv_lastkey);
+  p.bind("qv_destroy", qv_destroy);
+  p.bind("qv_sort_ix", qv_sort_ix);
+  p.bind("qv_same_row", qv_same_row);
+  p.bind("qv_can_changerow", qv_can_changerow);
+  p.bind("qv_auto_go_top", qv_auto_go_top);
+  p.bind("qv_sf_delete", qv_sf_delete);
+  p.bind("qv_need_load", qv_need_load);
+  p.bind("qv_savedpos", qv_savedpos);
+  p.bind("qv_allowclicksort", qv_allowclicksort);
+  p.bind("qv_dynamicforecolor", qv_dynamicforecolor);
+  p.bind("qv_dynamicbackcolor", qv_dynamicbackcolor);
+  p.bind("qv_sb_row", qv_sb_row);
+  p.bind("qv_restore_after_load", qv_restore_after_load);
+}
+
+CQvActiveXSf::~CQvActiveXSf() { view_->set_table_model(nullptr); }
+
+void CQvActiveXSf::AddColumn(const std::string& source, const std::string& caption, int width) {
+  columns_.push_back({QString::fromStdString(caption), source, Qt::AlignLeft | Qt::AlignVCenter, width});
+}
+
+int CQvActiveXSf::ActiveRow() const { return view_->current_row() + 1; }
+
+int CQvActiveXSf::RelativeRow() const {
+  const int row = view_->current_row();
+  return row < 0 ? 0 : row - view_->top_row() + 1;
+}
+
+int CQvActiveXSf::RowHeight() const { return view_->row_height(); }
+
+void CQvActiveXSf::SetADO() {
+  if (!model_) {
+    model_ = std::make_unique<grid::TableModel>(qv_sfalias);
+    model_->set_columns(columns_);
+    view_->set_table_model(model_.get());
+  } else {
+    model_->reset();
+  }
+  view_->follow_record();
+}
+
+void CQvActiveXSf::ResetADO() {
+  view_->set_table_model(nullptr);
+  model_.reset();
+}
+
+void CQvActiveXSf::Init() { createtemp(); }
+
+void CQvActiveXSf::Destroy() {
+  qv_destroy = true;
+  DeleteTemp();
+  qv_destroy = false;
+}
+
+void CQvActiveXSf::QVSetFocus() {
+  if (QVForm* f = thisform(); f == nullptr || f->qv_setfocus_allowed) SetFocus();
+}
+
+void CQvActiveXSf::LoadObj(int kind) {
+  if (kind != 3 && kind != 4) return;
+  LoadSf(0);
+  clearoutctrls();
+}
+
+void CQvActiveXSf::LoadSf(int kind) {
+  if (kind == 1) return;
+  {
+    grid_rows::RememberCurrent remember;
+    int status = 0;
+    std::uint32_t first = 0;
+    tables::select(qv_sfalias);
+    if (kind == 0) {
+      qv_all_loaded = false;
+      qv_old_row = 0;
+      reopen(qv_sfalias, tables::Mode::exclusive);
+      tables::current()->zap();
+      qv_del_rec = 0;
+      qv_rec_loaded = 0;
+      loadrec(1, status);
+      if (const tables::Table* t = tables::current()) first = grid_rows::recno(*t);
+    }
+    {
+      const Hourglass hourglass;
+      QVForm* f = thisform();
+      if (f != nullptr) f->SetLockScreen(true);
+      while (status == 0) loadrec(2, status);
+      // Only the end of the source completes the rows; a failure leaves them incomplete.
+      if (status == 1) qv_all_loaded = true;
+      tables::select(qv_sfalias);
+      tables::current()->go_top();
+      if (first != 0 && !values::blank(qv_gridtbl) && tables::used(values::alltrim(qv_gridtbl))) {
+        tables::select(values::alltrim(qv_gridtbl));
+        grid_rows::go_to(*tables::current(), first);
+      }
+      loadvar();
+      if (f != nullptr) f->SetLockScreen(false);
+      reopen(qv_sfalias, tables::Mode::shared);
+    }
+  }
+  SetADO();
+}
+
+void CQvActiveXSf::DeleteTemp() {
+  ResetADO();
+  if (!values::blank(qv_sfalias) && tables::used(values::alltrim(qv_sfalias)))
+    tables::close(values::alltrim(qv_sfalias));
+  const std::string base = values::alltrim(qv_sfname);
+  if (!base.empty())
+    for (const char* ext : {".dbf", ".fpt", ".DBF", ".FPT"}) erase(base + ext);
+  if (!values::blank(qv_sort_ix)) erase(values::alltrim(qv_sort_ix));
+}
+
+void CQvActiveXSf::SF(int operation, int& end) {
+  grid_rows::RememberCurrent remember;
+  switch (operation) {
+    case 3: loadvar(); break;
+    case 4: savetemp(); break;
+    case 8:
+      tables::select(qv_sfalias);
+      tables::current()->go_top();
+      break;
+    case 9:
+      tables::select(qv_sfalias);
+      tables::current()->skip(1);
+      break;
+    case 10: {
+      tables::select(qv_sfalias);
+      tables::Table& temp = *tables::current();
+      if (temp.eof()) break;
+      temp.mark_deleted();
+      // To the next live row; from the end or the last record, back to the previous one.
+      bool forward = true;
+      while (!temp.bof() && !temp.eof() && temp.deleted()) {
+        temp.skip(forward ? 1 : -1);
+        if (forward && !temp.bof() && (temp.eof() || temp.recno() == temp.record_count())) {
+          temp.skip(-1);
+          forward = false;
+        }
+      }
+      qv_sf_delete = true;
+      ++qv_del_rec;
+      Refresh();
+      break;
+    }
+    default: return;
+  }
+  if (const tables::Table* t = tables::current(); t != nullptr && t->eof()) end = 1;
+}
+
+void CQvActiveXSf::UpdateSameRowVar(int y) {
+  const int top = Top() + RelativeRow() * RowHeight();
+  qv_same_row = top <= y && y <= top + RowHeight();
+}
+
+bool CQvActiveXSf::QV_isRowChange(bool mouse_down) {
+  if (!qv_can_changerow) return false;
+  if (mouse_down && !qv_same_row) return true;
+  if ((last_key_ == kUp || last_key_ == kPageUp) && ActiveRow() > 1) return true;
+  return last_key_ == kDown || last_key_ == kPageDown;
+}
+
+void CQvActiveXSf::SaveFocus(int tab_index) {
+  qv_last_focus = tab_index;
+  if (auto* holder = dynamic_cast<CQVControl*>(forms::Control::parent()))
+    holder->SaveFocus(TabIndex());
+  else if (QVForm* f = thisform(); f != nullptr && forms::Control::parent() == f)
+    f->SaveFocus(TabIndex());
+}
+
+void CQvActiveXSf::SizeLastCol() {
+  QHeaderView* header = view_->horizontalHeader();
+  const int count = header->count();
+  if (count == 0) return;
+  int total = 0;
+  for (int c = 0; c < count; ++c) total += header->sectionSize(c);
+  if (total < Width()) header->resizeSection(count - 1, header->sectionSize(count - 1) + 5);
+}
+
+void CQvActiveXSf::Sort(const std::string& expression, const names::Value& order) {
+  bool descending = false;
+  if (const auto* text = std::get_if<std::string>(&order))
+    descending = !text->empty() && ((*text)[0] == 'D' || (*text)[0] == 'd');
+  else if (const auto* number = std::get_if<double>(&order))
+    descending = *number == 1;
+  {
+    grid_rows::RememberCurrent remember;
+    qv_sort_ix = values::alltrim(qv_sfname) + ".cdx";
+    // Outside a load the table is open shared, and a tag is built only exclusively: the
+    // table is held exclusively for the build alone.
+    reopen(qv_sfalias, tables::Mode::exclusive);
+    tables::Table* exclusive = tables::current();
+    const std::string field = values::alltrim(expression);
+    // The whole field: texts are not cut to a part of them here.
+    tables::KeyPart part{field, 0, false};
+    for (const tables::Field& f : exclusive->fields())
+      if (values::iequals(f.name, field) &&
+          (f.type == tables::FieldType::number || f.type == tables::FieldType::floating ||
+           f.type == tables::FieldType::integer))
+        part.natural = true;
+    exclusive->build_tag({kSortTag, {part}});
+    reopen(qv_sfalias, tables::Mode::shared);
+    tables::Table& temp = *tables::current();
+    temp.set_order(kSortTag, descending);
+    temp.go_top();
+    loadvar();
+  }
+  if (model_) model_->reset();
+  Refresh();
+}
+
+void CQvActiveXSf::SaveGridPos() {
+  tables::select(qv_sfalias);
+  qv_savedpos = static_cast<int>(grid_rows::recno(*tables::current()));
+}
+
+void CQvActiveXSf::RestoreGridPos() {
+  tables::select(qv_sfalias);
+  tables::Table& temp = *tables::current();
+  if (qv_savedpos != 0 && static_cast<std::uint32_t>(qv_savedpos) != grid_rows::recno(temp) &&
+      static_cast<std::uint32_t>(qv_savedpos) <= temp.record_count())
+    temp.go_to(static_cast<std::uint32_t>(qv_savedpos));
+  Refresh();
+}
+
+std::string CQvActiveXSf::GetConnStr() const {
+  std::string source_db = setting("SourceDB");
+  if (source_db.empty() && !values::blank(qv_sfname))
+    source_db = std::filesystem::path(values::alltrim(qv_sfname)).parent_path().string();
+  return "DSN=" + setting("DSN") + ";UID=;PWD=;SourceDB=" + source_db +
+         ";SourceType=DBF;Exclusive=No;BackgroundFetch=No;Collate=Machine;";
+}
+
+void CQvActiveXSf::Refresh() {
+  if (model_) model_->refresh();
+  view_->follow_record();
+}
+
+bool CQvActiveXSf::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_ && event->type() == QEvent::KeyPress) {
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Up: last_key_ = kUp; break;
+      case Qt::Key_PageUp: last_key_ = kPageUp; break;
+      case Qt::Key_Down: last_key_ = kDown; break;
+      case Qt::Key_PageDown: last_key_ = kPageDown; break;
+      default: break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
