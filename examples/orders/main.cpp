@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QPoint>
 #include <QPointer>
+#include <filesystem>
 
+#include "examples/orders/order_data.h"
 #include "examples/orders/order_form.h"
 #include "examples/orders/order_tools.h"
 #include "platform/desktop/errors.h"
@@ -23,6 +25,9 @@ int main() {
     desktop::main_window().setWindowTitle("Orders");
     desktop::main_window().show();
     create_qvtb()->ShowSB();
+    // The example's database in the working directory, made there on the first run.
+    make_order_data(std::filesystem::current_path());
+    set_order_data_dir(std::filesystem::current_path());
     OrderForm* form = forms::create<OrderForm>();
     forms::set_main_form(form);
     make_order_toolbar(*form);
@@ -38,6 +43,10 @@ int main() {
     });
     form->txtDate->SetValue(QDate::currentDate().toString("dd/MM/yyyy").toStdString());
     form->LoadObj(2);
+    // The example opens the customer's latest order.
+    form->txtCustomer->SetValue(std::string("Customer 1"));
+    form->txtReference->SetValue(std::string("1004"));
+    form->LoadGrids();
     // Inside the main window, below its menu bar.
     form->move(desktop::main_window().geometry().topLeft() + QPoint(40, 60));
     form->Show();

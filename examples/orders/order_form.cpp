@@ -16,6 +16,7 @@ class SaveButton : public CQVCommandButton {
   SaveButton(OrderForm* form) : CQVCommandButton(form, "&Save"), form_(form) {}
   void Click() override {
     form_->actions.push_back("Save");
+    form_->grdLines->SaveNewLine();
     form_->UpdForm();
     if (QVToolBar* tb = qvtb()) tb->SetMessageValue("Order saved");
   }
@@ -79,7 +80,7 @@ bool valid_quantity(const std::string& text) {
 OrderForm::OrderForm() {
   SetName("frmOrder");
   SetCaption("Order");
-  resize(440, 540);
+  resize(760, 724);
   // The level tree: 1 the header, 2 its lines.
   properties().add("SubLvl1_n", 1.0);
   properties().add("SubLvl1_1", 2.0);
@@ -139,10 +140,22 @@ OrderForm::OrderForm() {
   edtRemarks = new RemarksBox(this, "edtRemarks");
   edtRemarks->qv_level = 1;
   edtRemarks->setGeometry(110, 416, 310, 70);
+  grdLines = new OrderLinesGrid(this);
+  grdLines->SetName("grdLines");
+  grdLines->qv_level = 2;
+  grdLines->setGeometry(16, 500, 430, 170);
+  lblOrders = label(this, "lblOrders", "Earlier orders", 462, 20);
+  lblOrders->resize(200, 22);
+  grdOrders = new CustomerOrdersGrid(this);
+  grdOrders->SetName("grdOrders");
+  grdOrders->qv_level = 1;
+  grdOrders->setGeometry(462, 44, 280, 170);
   cmdSave = new SaveButton(this);
   cmdSave->SetName("cmdSave");
-  cmdSave->setGeometry(330, 500, 90, 28);
-  auto* face = label(this, "lblClock", "", 16, 506);
+  cmdSave->setGeometry(652, 682, 90, 28);
+  // A click on Save keeps the focus where it is: a line being typed stays in its row.
+  cmdSave->SetTabStop(false);
+  auto* face = label(this, "lblClock", "", 16, 688);
   tmrClock = new Clock(this, face);
   tmrClock->SetName("tmrClock");
   // Position = tab index + qvctrlskip (0 here): each control's place in the list.
@@ -193,11 +206,20 @@ void OrderForm::Init() {
   tmrClock->Timer();
   cmdCustomer->Refresh();
   SetMode("", "");
+  LoadGrids();
 }
 
 void OrderForm::Destroy() {
   tmrClock->SetTimer(0);
   QVForm::Destroy();
+}
+
+void OrderForm::LoadGrids() {
+  grdLines->order_number = values::alltrim(txtReference->text().toStdString());
+  grdLines->LoadObj(3);
+  grdOrders->customer = values::alltrim(txtCustomer->text().toStdString());
+  grdOrders->current_order = grdLines->order_number;
+  grdOrders->LoadObj(3);
 }
 
 OrderDocument OrderForm::document() const {
@@ -206,6 +228,8 @@ OrderDocument OrderForm::document() const {
   order.customer = values::alltrim(txtCustomer->text().toStdString());
   if (const std::string shown = txtDate->Text(); shown.find_first_of("0123456789") != std::string::npos)
     order.date = shown;
+  for (const StoredLine& line : grdLines->lines())
+    order.lines.push_back({.item = line.item, .quantity = line.quantity, .price = line.price});
   const std::string item = values::alltrim(txtItem->text().toStdString());
   if (!item.empty())
     order.lines.push_back({.item = item, .quantity = values::leading_number(txtQuantity->text().toStdString())});

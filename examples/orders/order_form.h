@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "examples/orders/customer_orders.h"
 #include "examples/orders/order_entry.h"
 #include "examples/orders/order_field.h"
 #include "examples/orders/order_lists.h"
+#include "examples/orders/order_lines.h"
 #include "examples/orders/order_report.h"
 #include "runtime/qvform/controls/cqvcommandbutton.h"
 #include "runtime/qvform/controls/cqvlabel.h"
@@ -49,6 +51,9 @@ class OrderForm : public QVForm {
   ShipToCombo* cboShipTo;
   CQVLabel* lblRemarks;
   RemarksBox* edtRemarks;
+  OrderLinesGrid* grdLines;
+  CQVLabel* lblOrders;
+  CustomerOrdersGrid* grdOrders;
   CQVCommandButton* cmdSave;
   CQVTimer* tmrClock;
 
@@ -61,6 +66,8 @@ class OrderForm : public QVForm {
   void DoPrompt() override;
   bool AfterAllLevels(int level) override;
   int nextinstructure(int level) override;
+  // Loads the lines of the order that the reference names, and the customer's other orders.
+  void LoadGrids();
   // The order as it stands on the form, for printing.
   OrderDocument document() const;
   // Asks where the order goes and prints it there.
