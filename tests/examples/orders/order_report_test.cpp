@@ -14,6 +14,7 @@
 #include <regex>
 #include <sstream>
 
+#include "examples/orders/order_data.h"
 #include "examples/orders/order_form.h"
 #include "platform/desktop/dialogs.h"
 #include "platform/desktop/menu_bar.h"
@@ -196,11 +197,16 @@ TEST_F(OrderDialog, AFileThatCannotBeWrittenIsSaidSoAndNothingIsLeft) {
 
 TEST_F(OrderDialog, ThePrintBarOfTheOrderFormPrintsTheOrderOnTheForm) {
   desktop::empty_menu_bar();
+  make_order_data(dir.path());
+  set_order_data_dir(dir.path());
   QPointer<OrderForm> form = forms::create<OrderForm>();
   form->Show();
   QApplication::setActiveWindow(form);
   form->txtCustomer->setText("ACME");
   form->txtDate->setText("24/12/2026");
+  // The lines grid holds the lines of order 1004 of the example's database.
+  form->txtReference->setText("1004");
+  form->LoadGrids();
   form->txtItem->setText("Bolts");
   form->txtQuantity->setText("12");
   QTimer::singleShot(0, [] {
@@ -209,9 +215,10 @@ TEST_F(OrderDialog, ThePrintBarOfTheOrderFormPrintsTheOrderOnTheForm) {
   });
   ASSERT_TRUE(desktop::choose_bar("QVPad10011001", 3));
   EXPECT_EQ(form->actions, (std::vector<std::string>{"PrintOrder"}));
-  const std::string text = run_command({"pdftotext", "-layout", (dir / "order.pdf").string(), "-"}).output;
-  for (const char* expected : {"Order", "ACME", "24/12/2026", "Bolts", "12"})
+  const std::string text = run_command({"pdftotext", "-layout", (dir / "order-1004.pdf").string(), "-"}).output;
+  for (const char* expected : {"Order 1004", "ACME", "24/12/2026", "Bolts M8", "Anchors", "38.00", "Bolts", "12"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in " << text;
+  set_order_data_dir({});
   form->Release();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   desktop::empty_menu_bar();
