@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
 
 #include "examples/orders/order_data.h"
 #include "examples/orders/order_form.h"
@@ -13,9 +14,16 @@
 #include "platform/desktop/menu_bar.h"
 #include "platform/tables/tables.h"
 #include "platform/values/text.h"
+#include "platform/values/values.h"
 #include "tests/support/work_dir.h"
 
 namespace {
+
+// A number as the grid shows it, with the decimal point in force.
+std::string shown(std::string number) {
+  std::replace(number.begin(), number.end(), '.', values::decimal_point());
+  return number;
+}
 
 class OrderGrids : public testing::Test {
  protected:
@@ -62,7 +70,7 @@ class OrderGrids : public testing::Test {
 
 TEST_F(OrderGrids, TheLinesOfTheOrderAreLoadedWithTheInsertionRowLast) {
   EXPECT_EQ(column(*form->grdLines, 0), (std::vector<std::string>{"Bolts M8", "Nuts M8", "Anchors", ""}));
-  EXPECT_EQ(column(*form->grdLines, 3), (std::vector<std::string>{"27.00", "10.50", "38.00", "0.00"}));
+  EXPECT_EQ(column(*form->grdLines, 3), (std::vector<std::string>{shown("27.00"), shown("10.50"), shown("38.00"), shown("0.00")}));
   EXPECT_FALSE(form->grdLines->qv_allowclicksort) << "the lines are not sortable";
   to_insertion_row();
   EXPECT_EQ(form->grdLines->ActiveRow(), 4);
@@ -81,7 +89,7 @@ TEST_F(OrderGrids, ALineTypedOnTheInsertionRowIsKeptBySaveAndStored) {
   QTest::mouseClick(form->cmdSave, Qt::LeftButton);
   EXPECT_TRUE(dialogs.shown().empty()) << "saving asks nothing";
   EXPECT_EQ(column(*form->grdLines, 0), (std::vector<std::string>{"Bolts M8", "Nuts M8", "Anchors", "Hooks", ""}));
-  EXPECT_EQ(column(*form->grdLines, 3)[3], "30.00");
+  EXPECT_EQ(column(*form->grdLines, 3)[3], shown("30.00"));
   EXPECT_EQ(form->grdLines->ActiveRow(), 5) << "on the new insertion row";
   const std::vector<StoredLine> stored = stored_lines("1004");
   ASSERT_EQ(stored.size(), 4u);
@@ -117,9 +125,9 @@ TEST_F(OrderGrids, TheCustomersEarlierOrdersSortByTheirHeadersBothWays) {
                       QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
   };
   click(2);
-  EXPECT_EQ(column(grid, 2), (std::vector<std::string>{"34.00", "76.00"}));
+  EXPECT_EQ(column(grid, 2), (std::vector<std::string>{shown("34.00"), shown("76.00")}));
   click(2);
-  EXPECT_EQ(column(grid, 2), (std::vector<std::string>{"76.00", "34.00"}));
+  EXPECT_EQ(column(grid, 2), (std::vector<std::string>{shown("76.00"), shown("34.00")}));
   click(0);
   EXPECT_EQ(column(grid, 0), (std::vector<std::string>{"1001", "1003"}))
       << "after a descending click the next one ascends, on any header";
