@@ -257,7 +257,7 @@ void CQvSubFile::SizeLastCol() {
 void CQvSubFile::Sort(const std::string& expression, const names::Value& order) {
   const bool descending = grid_rows::descending(order);
   grid_rows::RememberCurrent remember;
-  qv_sort_ix = values::alltrim(qv_sfname) + ".cdx";
+  qv_sort_ix = values::alltrim(qv_sfname) + tables::kOwnIndexExtension;
   tables::select(qv_sfalias);
   // A partly loaded grid loads the rest first: later pages would otherwise fall into the
   // middle of the sorted rows.
@@ -273,8 +273,10 @@ void CQvSubFile::Sort(const std::string& expression, const names::Value& order) 
   tables::KeyPart part{field, 0, true};
   for (const tables::Field& f : temp.fields()) {
     if (!values::iequals(f.name, field)) continue;
-    if (f.type == tables::FieldType::text) part = {field, std::min<std::size_t>(kSortKeyWidth, f.width), false};
-    else if (f.type != tables::FieldType::number && f.type != tables::FieldType::floating && f.type != tables::FieldType::integer)
+    if (f.type == tables::FieldType::text)
+      part = {field, std::min<std::size_t>(kSortKeyWidth, f.width), false};
+    else if (f.type != tables::FieldType::number && f.type != tables::FieldType::floating &&
+             f.type != tables::FieldType::integer)
       part = {field, 0, false};
   }
   temp.build_tag({kSortTag, {part}});
@@ -315,7 +317,8 @@ void CQvSubFile::QVSfBorder(int fore_colour, int back_colour) {
   };
   border_inner_ = rect("QVSfRct2", Top() + 1, Left() - 8, 9, Height() - 1,
                        "QFrame { border: 1px solid rgb(255,255,255); background: rgb(255,255,255); }");
-  border_outer_ = rect("QVSfRct", Top(), Left() - 9, 10, Height(), "QFrame { border: 1px solid rgb(0,0,0); background: transparent; }");
+  border_outer_ = rect("QVSfRct", Top(), Left() - 9, 10, Height(),
+                       "QFrame { border: 1px solid rgb(0,0,0); background: transparent; }");
   border_outer_->raise();
   border_inner_->raise();
   raise();

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/desktop/dialogs.h"
@@ -38,8 +38,8 @@ TEST_F(Loading, HookCallsFollowFromTheVisibleLines) {
     int height, header, row;  // the grid's measures
     int source;               // rows the source holds
     bool loadall;
-    int keeppos;              // qv_refreshkeeppos
-    int kind1, kind2;         // loadrec calls by kind
+    int keeppos;       // qv_refreshkeeppos
+    int kind1, kind2;  // loadrec calls by kind
     bool all_loaded;
   };
   const Case cases[] = {
@@ -192,7 +192,7 @@ TEST_F(Loading, SortOrdersByTheColumnBothWaysOnATagThatIsReplaced) {
     EXPECT_EQ(static_cast<int>(temp.number("ID")), c.ids.front());
     EXPECT_EQ(grid->loadvar_calls, 1);
   }
-  EXPECT_EQ(grid->qv_sort_ix, grid->qv_sfname + ".cdx");
+  EXPECT_EQ(grid->qv_sort_ix, grid->qv_sfname + ".qvx");
 }
 
 TEST_F(Loading, ATextKeyIsCutToItsFirst100Characters) {
