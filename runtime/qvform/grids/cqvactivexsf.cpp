@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/registry/registry.h"
+#include "platform/tables/index_file.h"
 #include "platform/tables/tables.h"
 #include "platform/values/text.h"
 #include "runtime/qvform/form/qvform.h"
@@ -187,9 +188,7 @@ void CQvActiveXSf::DeleteTemp() {
   ResetADO();
   if (!values::blank(qv_sfalias) && tables::used(values::alltrim(qv_sfalias)))
     tables::close(values::alltrim(qv_sfalias));
-  const std::string base = values::alltrim(qv_sfname);
-  if (!base.empty())
-    for (const char* ext : {".dbf", ".fpt", ".DBF", ".FPT"}) erase(base + ext);
+  if (!values::blank(qv_sfname)) tables::erase_table(values::alltrim(qv_sfname) + ".dbf");
   if (!values::blank(qv_sort_ix)) erase(values::alltrim(qv_sort_ix));
 }
 
@@ -267,7 +266,7 @@ void CQvActiveXSf::Sort(const std::string& expression, const names::Value& order
     descending = *number == 1;
   {
     grid_rows::RememberCurrent remember;
-    qv_sort_ix = values::alltrim(qv_sfname) + ".cdx";
+    qv_sort_ix = values::alltrim(qv_sfname) + tables::kOwnIndexExtension;
     // Outside a load the table is open shared, and a tag is built only exclusively: the
     // table is held exclusively for the build alone.
     reopen(qv_sfalias, tables::Mode::exclusive);

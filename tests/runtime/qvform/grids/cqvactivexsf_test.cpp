@@ -146,7 +146,7 @@ TEST_F(ActiveXSubfile, ASortOnATextOrdersByTheWholeText) {
   EXPECT_EQ(ids(), (std::vector<int>{3, 1, 2}));
   grid->Sort("ID", names::Value(1.0));
   EXPECT_EQ(ids(), (std::vector<int>{3, 2, 1}));
-  EXPECT_EQ(grid->qv_sort_ix, grid->qv_sfname + ".cdx");
+  EXPECT_EQ(grid->qv_sort_ix, grid->qv_sfname + ".qvx");
 }
 
 TEST_F(ActiveXSubfile, NoColumnTakesTheFocus) {

@@ -14,6 +14,7 @@
 #include "runtime/qvform/grids/qvheader.h"
 #include "startup/ground/shared.h"
 #include "tests/runtime/qvform/grids/grid_fixture.h"
+#include "tests/support/work_dir.h"
 
 namespace {
 

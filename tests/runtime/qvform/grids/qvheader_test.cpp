@@ -14,13 +14,14 @@
 #include "platform/names/names.h"
 #include "runtime/qvform/grids/gridmenu.h"
 #include "tests/runtime/qvform/grids/grid_fixture.h"
+#include "tests/support/work_dir.h"
 
 namespace {
 
 class Header : public testing::Test {
  protected:
   void SetUp() override {
-    form.reset(forms::create<GridForm>(dir.path()));
+    form.reset(forms::create<GridForm>());
     grid = form->grid;
     grid->AddColumn("NOTES", "Notes", 60);
     grid->source_size = 4;

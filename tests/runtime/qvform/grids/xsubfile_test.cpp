@@ -19,6 +19,7 @@
 #include "startup/ground/shared.h"
 #include "tests/runtime/qvform/grids/grid_fixture.h"
 #include "tests/support/command.h"
+#include "tests/support/work_dir.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class Listing : public testing::Test {
  protected:
   void SetUp() override {
     desktop::set_dialogs(&dialogs);
-    form.reset(forms::create<GridForm>(dir.path()));
+    form.reset(forms::create<GridForm>());
     form->SetCaption("Customers");
     grid = form->grid;
     grid->source_size = 100;
