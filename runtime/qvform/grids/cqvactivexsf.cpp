@@ -209,16 +209,7 @@ void CQvActiveXSf::SF(int operation, int& end) {
       tables::select(qv_sfalias);
       tables::Table& temp = *tables::current();
       if (temp.eof()) break;
-      temp.mark_deleted();
-      // To the next live row; from the end or the last record, back to the previous one.
-      bool forward = true;
-      while (!temp.bof() && !temp.eof() && temp.deleted()) {
-        temp.skip(forward ? 1 : -1);
-        if (forward && !temp.bof() && (temp.eof() || temp.recno() == temp.record_count())) {
-          temp.skip(-1);
-          forward = false;
-        }
-      }
+      grid_rows::delete_and_land(temp);
       qv_sf_delete = true;
       ++qv_del_rec;
       Refresh();
@@ -259,11 +250,7 @@ void CQvActiveXSf::SizeLastCol() {
 }
 
 void CQvActiveXSf::Sort(const std::string& expression, const names::Value& order) {
-  bool descending = false;
-  if (const auto* text = std::get_if<std::string>(&order))
-    descending = !text->empty() && ((*text)[0] == 'D' || (*text)[0] == 'd');
-  else if (const auto* number = std::get_if<double>(&order))
-    descending = *number == 1;
+  const bool descending = grid_rows::descending(order);
   {
     grid_rows::RememberCurrent remember;
     qv_sort_ix = values::alltrim(qv_sfname) + tables::kOwnIndexExtension;
