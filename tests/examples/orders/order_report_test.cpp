@@ -20,6 +20,7 @@
 #include "platform/desktop/menu_bar.h"
 #include "platform/report/library.h"
 #include "platform/report/qt_library.h"
+#include "platform/values/values.h"
 #include "startup/ground/shared.h"
 #include "tests/support/command.h"
 #include "tests/support/work_dir.h"
@@ -161,7 +162,7 @@ TEST_F(OrderDialog, APdfFileHoldsTheHeaderTheRuledLinesTheTotalsAndTheLogo) {
   const std::regex amount(R"re(xMax="([0-9.]+)" yMax="[0-9.]+">[0-9]+\.[0-9]{2}</word>)re");
   std::vector<double> right;
   for (auto it = std::sregex_iterator(html.begin(), html.end(), amount); it != std::sregex_iterator(); ++it)
-    right.push_back(std::stod((*it)[1]));
+    right.push_back(values::leading_number((*it)[1].str()));
   ASSERT_GE(right.size(), 120u) << "a price and an amount per line";
   const auto [low, high] = std::minmax_element(right.begin(), right.end());
   EXPECT_GT(*high - *low, 50) << "two columns";
