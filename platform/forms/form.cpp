@@ -117,9 +117,7 @@ bool Form::can_take_focus(const Control* c) const {
 namespace {
 
 // The control that holds c inside it (a grid for its cell controls); nullptr for none.
-Control* host_of(const Control* c) {
-  return c != nullptr && c->parent() != nullptr ? c->parent()->host() : nullptr;
-}
+Control* host_of(const Control* c) { return c != nullptr && c->parent() != nullptr ? c->parent()->host() : nullptr; }
 
 }  // namespace
 

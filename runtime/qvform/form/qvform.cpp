@@ -45,8 +45,10 @@ forms::Variant to_variant(const names::Value& value) {
   return names::to_text(value);
 }
 
+}  // namespace
+
 // The form's properties as the expression's names: "thisform.qv_mode" or "qv_mode".
-std::optional<names::Value> property_value(const QVForm& form, std::string_view name) {
+std::optional<names::Value> form_property_value(const QVForm& form, std::string_view name) {
   std::string key = values::upper(values::alltrim(name));
   if (key.rfind("THISFORM.", 0) == 0) key = key.substr(9);
   const std::optional<forms::Variant> v = form.properties().get(key);
@@ -56,8 +58,6 @@ std::optional<names::Value> property_value(const QVForm& form, std::string_view 
   if (const std::string* s = std::get_if<std::string>(&*v)) return names::Value(*s);
   return names::Value(names::Null{});
 }
-
-}  // namespace
 
 QVForm::QVForm(QWidget* parent) : forms::Form(parent) {
   forms::Properties& p = properties();
@@ -303,7 +303,7 @@ void QVForm::SetProperty(const std::string& base_class, const std::string& prope
   for (forms::Control* c : Controls()) {
     if (values::upper(c->BaseClass()) != values::upper(values::alltrim(base_class))) continue;
     c->set_property(property, to_variant(names::evaluate(
-                                  value, [this](std::string_view name) { return property_value(*this, name); })));
+                                  value, [this](std::string_view name) { return form_property_value(*this, name); })));
   }
 }
 

@@ -9,11 +9,14 @@
 // (properties()), as generated code and SetProperty reach them.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/desktop/menu_bar.h"
 #include "platform/forms/form.h"
+#include "platform/names/value.h"
 #include "runtime/qvform/form/menu_matrix.h"
 
 class CQVControl;
@@ -176,3 +179,7 @@ class QVForm : public forms::Form {
   bool menu_saved_ = false;
   std::vector<desktop::MenuPad> saved_menu_;
 };
+
+// The form's properties as the names of an expression: "thisform.qv_mode" or "qv_mode";
+// nothing for a name the form does not declare.
+std::optional<names::Value> form_property_value(const QVForm& form, std::string_view name);

@@ -52,7 +52,9 @@ int moving_key(const QKeyEvent& event, bool in_cell) {
 }  // namespace
 
 CQvColumn::CQvColumn(CQvSubFile& grid, std::string control_source, std::string caption)
-    : forms::Container(grid.viewport()), ControlSource(std::move(control_source)), grid_(grid),
+    : forms::Container(grid.viewport()),
+      ControlSource(std::move(control_source)),
+      grid_(grid),
       header_(std::make_unique<CQvColumnHeader>()) {
   header_->Caption = std::move(caption);
 }
@@ -116,7 +118,8 @@ CQvSubFile::CQvSubFile(forms::Container* parent)
       default: break;
     }
   });
-  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) { header_clicked(section, false); });
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int section) { header_clicked(section, false); });
   horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(horizontalHeader(), &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { header_clicked(horizontalHeader()->logicalIndexAt(at), true); });
@@ -412,9 +415,11 @@ void CQvSubFile::value_from_cell() {
   table->go_to(record);
   const tables::Value stored = table->value(column->ControlSource);
   if (std::holds_alternative<std::string>(stored) && std::holds_alternative<std::string>(value)) {
-    if (std::get<std::string>(value) != std::get<std::string>(stored)) table->replace(column->ControlSource, std::get<std::string>(value));
+    if (std::get<std::string>(value) != std::get<std::string>(stored))
+      table->replace(column->ControlSource, std::get<std::string>(value));
   } else if (std::holds_alternative<double>(stored) && std::holds_alternative<double>(value)) {
-    if (std::get<double>(value) != std::get<double>(stored)) table->replace(column->ControlSource, std::get<double>(value));
+    if (std::get<double>(value) != std::get<double>(stored))
+      table->replace(column->ControlSource, std::get<double>(value));
   } else if (std::holds_alternative<bool>(stored) && std::holds_alternative<bool>(value)) {
     if (std::get<bool>(value) != std::get<bool>(stored)) table->replace(column->ControlSource, std::get<bool>(value));
   }
@@ -492,7 +497,8 @@ bool CQvSubFile::navigate(int key) {
   user_move(to_row, to_column);
   if (key == desktop::key::kPageDown || key == desktop::key::kPageUp) {
     // A page move shows the active row at the same line, as the platform's grid does.
-    scrollTo(currentIndex(), key == desktop::key::kPageDown ? QAbstractItemView::PositionAtBottom : QAbstractItemView::PositionAtTop);
+    scrollTo(currentIndex(),
+             key == desktop::key::kPageDown ? QAbstractItemView::PositionAtBottom : QAbstractItemView::PositionAtTop);
   }
   return false;
 }

@@ -297,9 +297,9 @@ class CQvSubFile : public QTableView, public CQVControl {
   QPoint press_pos_;
   int target_row_ = 0;  // the row (from 1) a move in progress goes to
   bool leaving_grid_ = false;
-  int top_row_ = 0;      // the first visible row (from 0) after the last scroll
-  int shown_column_ = 0;  // the column of the last active cell, 0 before the first
-  int editing_column_ = 0;         // the column whose cell holds the value being edited
+  int top_row_ = 0;                   // the first visible row (from 0) after the last scroll
+  int shown_column_ = 0;              // the column of the last active cell, 0 before the first
+  int editing_column_ = 0;            // the column whose cell holds the value being edited
   std::uint32_t editing_record_ = 0;  // and the record it edits
   CQVRect* border_inner_ = nullptr;
   CQVRect* border_outer_ = nullptr;

@@ -26,18 +26,6 @@ constexpr int kTab = 9;
 constexpr int kBackTab = 15;
 constexpr int kEnter = 13;
 
-// The form's property as a name of the message expression: "thisform.x" or "x".
-std::optional<names::Value> form_property(const QVForm& form, std::string_view name) {
-  std::string key = values::upper(values::alltrim(name));
-  if (key.rfind("THISFORM.", 0) == 0) key = key.substr(9);
-  const std::optional<forms::Variant> v = form.properties().get(key);
-  if (!v) return std::nullopt;
-  if (const bool* b = std::get_if<bool>(&*v)) return names::Value(*b);
-  if (const double* d = std::get_if<double>(&*v)) return names::Value(*d);
-  if (const std::string* s = std::get_if<std::string>(&*v)) return names::Value(*s);
-  return names::Value(names::Null{});
-}
-
 // Clears the form's focus permission while the grid's own entry and exit events run.
 class HoldFocus {
  public:
@@ -274,7 +262,8 @@ void CQvSubFile::AfterRowColChange(int column) {
   const std::optional<forms::Variant> emsg = f->properties().get("qv_emsg");
   const std::string* text = emsg ? std::get_if<std::string>(&*emsg) : nullptr;
   if (text == nullptr || values::blank(*text)) return;
-  const names::Value value = names::evaluate(*text, [f](std::string_view name) { return form_property(*f, name); });
+  const names::Value value =
+      names::evaluate(*text, [f](std::string_view name) { return form_property_value(*f, name); });
   if (const auto* message = std::get_if<std::string>(&value)) toolbar->SetMessageValue(*message);
 }
 

@@ -29,7 +29,8 @@ void delete_and_land(tables::Table& table) {
 }
 
 bool descending(const names::Value& order) {
-  if (const auto* text = std::get_if<std::string>(&order)) return !text->empty() && ((*text)[0] == 'D' || (*text)[0] == 'd');
+  if (const auto* text = std::get_if<std::string>(&order))
+    return !text->empty() && ((*text)[0] == 'D' || (*text)[0] == 'd');
   if (const auto* number = std::get_if<double>(&order)) return *number == 1;
   return false;
 }

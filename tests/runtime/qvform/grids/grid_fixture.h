@@ -66,7 +66,8 @@ class CountingGrid : public CQvSubFile {
     }
     ++next_;
     tables::Table& temp = tables::get(qv_sfalias);
-    const std::string name = next_ <= static_cast<int>(names.size()) ? names[next_ - 1] : "row " + std::to_string(next_);
+    const std::string name =
+        next_ <= static_cast<int>(names.size()) ? names[next_ - 1] : "row " + std::to_string(next_);
     temp.append({{"ID", double(next_)}, {"NAME", name}});
     ++qv_rec_loaded;
     status = 0;
