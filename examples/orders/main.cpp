@@ -47,8 +47,8 @@ int main() {
     form->txtCustomer->SetValue(std::string("Customer 1"));
     form->txtReference->SetValue(std::string("1004"));
     form->LoadGrids();
-    // Inside the main window, below its menu bar.
-    form->move(desktop::main_window().geometry().topLeft() + QPoint(40, 60));
+    // Inside the main window, below its menu bar and the form toolbar docked under it.
+    form->move(desktop::main_window().geometry().topLeft() + QPoint(40, 100));
     form->Show();
     forms::read_main_events();
   } catch (const desktop::ProgramEnd& end) {
