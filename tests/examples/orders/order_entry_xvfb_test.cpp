@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QProcess>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -17,35 +16,14 @@
 #include "platform/values/values.h"
 #include "runtime/qvform/popups/qvcalendar.h"
 #include "startup/ground/shared.h"
+#include "tests/support/x_input.h"
 
 namespace {
 
-void xdotool(const QStringList& args) {
-  QProcess p;
-  p.start("xdotool", args);
-  ASSERT_TRUE(p.waitForStarted(5000)) << "xdotool is not installed";
-  // A modal window may run its own loop meanwhile: wait by the state, not by the call.
-  while (p.state() != QProcess::NotRunning) {
-    p.waitForFinished(10);
-    QApplication::processEvents();
-  }
-  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  QTest::qWait(150);
-}
-
-void key(const char* name) { xdotool({"key", "--clearmodifiers", name}); }
-void type(const char* text) { xdotool({"type", "--delay", "20", text}); }
-
-void click(QWidget* widget, const char* button = "1", QPoint at = {-1, -1}) {
-  const QPoint global = widget->mapToGlobal(at.x() < 0 ? widget->rect().center() : at);
-  xdotool({"mousemove", QString::number(global.x()), QString::number(global.y())});
-  xdotool({"click", button});
-}
-
-void screenshot(const char* name) {
-  if (const char* dir = std::getenv("QV_SCREENSHOTS"))
-    std::system(("import -window root " + std::string(dir) + "/" + name + ".png").c_str());
-}
+using x_input::click;
+using x_input::key;
+using x_input::screenshot;
+using x_input::type;
 
 qvCalendar* shown_calendar() {
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -56,7 +34,7 @@ qvCalendar* shown_calendar() {
 class OrderEntryOnX : public testing::Test {
  protected:
   void SetUp() override {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    if (!x_input::on_x_server()) GTEST_SKIP() << "needs an X server (run under xvfb-run)";
     values::set_date_format("BRITISH");
     shared().qv_msgl = "eng";  // as the order program speaks
     form = forms::create<OrderForm>();
@@ -99,7 +77,7 @@ TEST_F(OrderEntryOnX, ARightClickOnTheDateOpensTheCalendarAndADayClickedIsTheDat
     EXPECT_EQ(c->qvdatetb->text(), "April");
     click(c->days[10]);  // 8 April
   });
-  click(form->txtDate, "3");
+  click(form->txtDate, 3);
   EXPECT_TRUE(seen);
   EXPECT_EQ(shown_calendar(), nullptr);
   EXPECT_EQ(form->txtDate->Text(), "08/04/2026");
@@ -138,7 +116,7 @@ TEST_F(OrderEntryOnX, ThePaymentAndThePaidBoxTakeClicks) {
   EXPECT_EQ(forms::to_int(form->opgPayment->Value()), 3);
   EXPECT_EQ(names::variable_value("m_payment"), names::Value(std::string("T")));
   EXPECT_TRUE(form->opgPayment->qv_ctrl_modif);
-  click(form->chkPaid, "1", QPoint(8, form->chkPaid->height() / 2));
+  click(form->chkPaid, 1, QPoint(8, form->chkPaid->height() / 2));
   EXPECT_EQ(names::variable_value("m_paid"), names::Value(std::string("S")));
   EXPECT_TRUE(form->chkPaid->qv_ctrl_modif);
   screenshot("order_entry");

@@ -3,31 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QProcess>
 #include <QTest>
 
 #include "examples/orders/order_form.h"
 #include "platform/desktop/main_window.h"
+#include "tests/support/x_input.h"
 
 namespace {
 
-// Runs xdotool with the arguments and lets the form handle what it sent.
-void xdotool(const QStringList& args) {
-  QProcess p;
-  p.start("xdotool", args);
-  ASSERT_TRUE(p.waitForStarted(5000)) << "xdotool is not installed";
-  while (!p.waitForFinished(10)) QApplication::processEvents();
-  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  QTest::qWait(150);
-}
-
-void key(const char* name) { xdotool({"key", "--clearmodifiers", name}); }
-
-void click(QWidget* widget) {
-  const QPoint at = widget->mapToGlobal(widget->rect().center());
-  xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
-  xdotool({"click", "1"});
-}
+using x_input::click;
+using x_input::key;
+using x_input::xdotool;
 
 class OrdersOnX : public testing::Test {
  protected:
