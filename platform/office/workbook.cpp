@@ -39,9 +39,12 @@ void Sheet::clear() {
   cells_.clear();
 }
 
-void Sheet::fit_columns() {
+void Sheet::fit_columns() { fit_columns(1, kMaxColumns); }
+
+void Sheet::fit_columns(int first, int last) {
   std::map<int, std::size_t> longest;
   for (const auto& [pos, cell] : cells_) {
+    if (pos.second < first || pos.second > last) continue;
     // Characters, not bytes: a UTF-8 continuation byte starts none.
     const std::string shown = cell.kind == CellKind::Text ? std::string() : shown_text(cell);
     const std::string& text = cell.kind == CellKind::Text ? cell.text : shown;

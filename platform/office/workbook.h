@@ -61,12 +61,15 @@ class Sheet {
   // Cells set or cleared since the sheet was read from its file (none for a new sheet).
   const std::set<CellPos>& changed() const { return changed_; }
 
-  // Column widths in characters by column number, for new files; columns not named keep
-  // the default width.
+  // Column widths in characters by column number, set since the sheet was made or read:
+  // a saved file gets these, and its other columns keep the widths they had (the default
+  // width in a new file).
   const std::map<int, double>& widths() const { return widths_; }
   void set_width(int column, double width) { widths_[column] = width; }
   // Sets each column that holds a value as wide as its longest shown text, plus a margin.
   void fit_columns();
+  // The same for the columns first to last only; the others keep their widths.
+  void fit_columns(int first, int last);
 
   // The part of the xlsx package the sheet was read from; empty for a new sheet.
   const std::string& part() const { return part_; }

@@ -1,6 +1,7 @@
 #include "platform/office/xlsx_patch.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -172,10 +173,57 @@ void update_dimension(pugi::xml_node root, pugi::xml_node data) {
   attribute(dim, "ref").set_value((cell_ref(top, left) + ":" + cell_ref(bottom, right)).c_str());
 }
 
+// A width in characters as the file stores it, with the cell's padding, as libxlsxwriter
+// writes it into new files: whole pixels of a 7-pixel digit plus 5, in 256ths.
+double stored_width(double characters) {
+  const double pixels = std::floor(characters * 7 + 0.5) + 5;
+  return std::floor(pixels / 7 * 256) / 256;
+}
+
+// Gives each column of widths its width in the sheet's <cols>, splitting a range that it
+// lies in (the rest of the range keeps what it had); columns not named stay as they were.
+void patch_widths(pugi::xml_node root, pugi::xml_node data, const std::map<int, double>& widths) {
+  if (widths.empty()) return;
+  auto cols = child(root, "cols");
+  if (!cols) cols = root.insert_child_before(same_prefix(data, "cols").c_str(), data);
+  const auto set = [](pugi::xml_node n, const char* name, const std::string& v) {
+    auto a = n.attribute(name);
+    if (!a) a = n.append_attribute(name);
+    a.set_value(v.c_str());
+  };
+  for (const auto& [column, width] : widths) {
+    pugi::xml_node col;
+    for (auto n : children(cols, "col")) {
+      const int min = attribute(n, "min").as_int(0), max = attribute(n, "max").as_int(0);
+      if (column < min) {
+        col = cols.insert_child_before(same_prefix(cols, "col").c_str(), n);
+        break;
+      }
+      if (column > max) continue;
+      if (min < column) {
+        auto before = cols.insert_copy_before(n, n);
+        set(before, "max", std::to_string(column - 1));
+      }
+      if (column < max) {
+        auto after = cols.insert_copy_after(n, n);
+        set(after, "min", std::to_string(column + 1));
+      }
+      col = n;
+      break;
+    }
+    if (!col) col = cols.append_child(same_prefix(cols, "col").c_str());
+    set(col, "min", std::to_string(column));
+    set(col, "max", std::to_string(column));
+    set(col, "width", number_text(stored_width(width)));
+    set(col, "customWidth", "1");
+  }
+}
+
 bool patch_sheet(const Sheet& sheet, pugi::xml_document& doc, StyleMaker& styles) {
   const auto root = doc.document_element();
   auto data = child(root, "sheetData");
   if (!data) return false;
+  patch_widths(root, data, sheet.widths());
   for (const auto& pos : sheet.changed()) {
     const Cell* cell = sheet.find(pos.first, pos.second);
     auto c = cell_node(data, pos.first, pos.second);
@@ -246,7 +294,7 @@ bool patch_xlsx(const Workbook& wb, const std::string& path, std::string& error)
       error = where + "the sheet \"" + sheet.name() + "\" is new; an existing workbook cannot take new sheets";
       return false;
     }
-    if (sheet.changed().empty()) continue;
+    if (sheet.changed().empty() && sheet.widths().empty()) continue;
     pugi::xml_document doc;
     const auto text = zip.read(sheet.part(), error);
     if (!text || !parse(doc, *text, sheet.part(), error)) return false;

@@ -155,7 +155,9 @@ void QVXlsCre(const std::string& sheet, double row, double column, const std::ve
   }
   office::Sheet& target = book.sheets[std::min(book.active, book.sheets.size() - 1)];
   qvSheetLoad(target, row, static_cast<int>(column), titles, *source);
-  target.fit_columns();
+  // The columns the export wrote fit their contents; the sheet's other columns keep their widths.
+  const int first = static_cast<int>(column);
+  target.fit_columns(first, first + static_cast<int>(source->fields().size()) - 1);
   if (!office::save_workbook(book, file, ',', error)) {
     say(error);
     return;

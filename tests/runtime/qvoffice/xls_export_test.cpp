@@ -85,6 +85,8 @@ ws.title = 'Datos'
 ws['A1'] = 'Informe'
 ws['B4'] = 'será reemplazado'
 ws['F10'] = 99
+ws.column_dimensions['A'].width = 30
+ws.column_dimensions['D'] = openpyxl.worksheet.dimensions.ColumnDimension(ws, min=4, max=7, width=25)
 wb.create_sheet('Otra')['A1'] = 'intacta'
 wb.save(sys.argv[1])
 )",
@@ -100,6 +102,15 @@ wb.save(sys.argv[1])
   EXPECT_NE(out.find("B4 str Tornillos"), std::string::npos) << out;
   EXPECT_NE(out.find("F10 int 99"), std::string::npos) << out;
   EXPECT_NE(out.find("sheets ['Datos', 'Otra']"), std::string::npos) << out;
+  // The columns written (B to E) fit their texts; A and the rest of the range D:G keep
+  // their widths.
+  EXPECT_EQ(run_python(R"(import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1])['Datos']
+for k, d in sorted(ws.column_dimensions.items(), key=lambda kd: kd[1].min or 0):
+    if d.width: print(k, d.min, d.max, d.width)
+)",
+                       dir / "informe.xlsx"),
+            "A 1 1 30.0\nB 2 2 14.7109375\nC 3 3 5.7109375\nD 4 4 12.7109375\nE 5 5 7.7109375\nF 6 7 25.0\n");
 }
 
 TEST_F(Export, AnEmptyTableWritesItsTitlesAndANameGetsItsExtension) {
