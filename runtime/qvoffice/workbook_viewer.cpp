@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/office/cell_ref.h"
 #include "runtime/qvoffice/viewer_window.h"
 
 namespace {
@@ -43,8 +44,23 @@ void fill(QTableWidget& table, const office::Workbook& workbook) {
     if (cell.format.colour) item->setForeground(QColor::fromRgb(*cell.format.colour));
     table.setItem(pos.first - 1, pos.second - 1, item);
   }
-  for (const auto& [column, width] : sheet->widths())
-    table.setColumnWidth(column - 1, static_cast<int>(width * table.fontMetrics().averageCharWidth()));
+  // The columns are lettered as the spreadsheet program letters them.
+  QStringList letters;
+  for (int c = 1; c <= table.columnCount(); ++c) {
+    const std::string ref = office::cell_ref(1, c);
+    letters << QString::fromStdString(ref.substr(0, ref.size() - 1));
+  }
+  table.setHorizontalHeaderLabels(letters);
+  // A column the sheet gives no width shows its texts whole, up to a wide column's width.
+  const int widest = 80 * table.fontMetrics().averageCharWidth();
+  for (int c = 1; c <= table.columnCount(); ++c) {
+    if (const auto width = sheet->widths().find(c); width != sheet->widths().end()) {
+      table.setColumnWidth(c - 1, static_cast<int>(width->second * table.fontMetrics().averageCharWidth()));
+    } else {
+      table.resizeColumnToContents(c - 1);
+      table.setColumnWidth(c - 1, std::min(table.columnWidth(c - 1), widest));
+    }
+  }
 }
 
 }  // namespace
