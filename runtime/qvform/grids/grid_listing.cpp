@@ -44,14 +44,13 @@ bool is_number(tables::FieldType type) {
   return type == tables::FieldType::number || type == tables::FieldType::floating || type == tables::FieldType::integer;
 }
 
-// The field a column's ControlSource names ("LINES.QTY" or "QTY").
-std::string field_of(const std::string& control_source) {
+}  // namespace
+
+std::string control_source_field(const std::string& control_source) {
   const std::string source = values::alltrim(control_source);
   const auto dot = source.rfind('.');
   return dot == std::string::npos ? source : source.substr(dot + 1);
 }
-
-}  // namespace
 
 CQvSubFile* grid_showing(const std::string& alias) {
   for (forms::Form* form : forms::open_forms())
@@ -74,7 +73,7 @@ GridListing grid_listing(const std::string& alias, const CQvSubFile* grid) {
       listing.title = form->Caption();
     for (int i = 1; i <= grid->ColumnCount(); ++i) {
       const CQvColumn* column = grid->Columns(i);
-      const tables::Field* field = field_named(field_of(column->ControlSource));
+      const tables::Field* field = field_named(control_source_field(column->ControlSource));
       if (field == nullptr || grid->isColumnHidden(i - 1) || column->Width() <= 0) continue;
       fields.push_back(field);
       listing.columns.push_back({column->Header1().Caption, column->Width(), is_number(field->type)});

@@ -21,6 +21,9 @@ struct GridListing {
   std::vector<std::vector<std::string>> rows;  // one text per column
 };
 
+// The field a column's ControlSource names ("LINES.QTY" or "QTY" give "QTY").
+std::string control_source_field(const std::string& control_source);
+
 // The grid subfile of an open form whose temporary table is open under alias; nullptr when
 // there is none.
 CQvSubFile* grid_showing(const std::string& alias);

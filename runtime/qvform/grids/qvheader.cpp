@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/names/variables.h"
 #include "platform/tables/tables.h"
 #include "platform/values/text.h"
 #include "runtime/qvform/grids/cqvsubfile.h"
@@ -31,7 +32,12 @@ QVHeader& QVHeader::Install(CQvColumn& column, std::string attname) {
   return installed;
 }
 
-void QVHeader::RightClick() { gridmenu(); }
+void QVHeader::RightClick() {
+  // The menu works on the grid whose alias qvsubf holds: this header's, even when another
+  // grid of the form had the focus last.
+  if (names::Variable* qvsubf = names::find_variable("qvsubf")) qvsubf->value = column_.Parent().qv_sfalias;
+  gridmenu();
+}
 
 void QVHeader::Click() {
   CQvSubFile& grid = column_.Parent();

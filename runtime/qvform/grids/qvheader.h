@@ -1,5 +1,6 @@
 // QVHeader: the column header of the grid subfile that sorts the grid on a click and opens
-// the grid's context menu (gridmenu.h) on a right-click.
+// the grid's context menu (gridmenu.h) on a right-click, for its own grid: the alias of
+// the grid's temporary table goes into qvsubf (when that variable exists) first.
 //
 // A click sorts by qv_attname, alternating the grid's order: the order belongs to the grid
 // (its qv_clicksortorder), so the first click on any header sorts ascending and each

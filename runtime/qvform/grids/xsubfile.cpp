@@ -1,12 +1,16 @@
 #include "runtime/qvform/grids/xsubfile.h"
 
+#include "platform/forms/form.h"
 #include "platform/names/names.h"
 #include "platform/names/variables.h"
 #include "platform/tables/tables.h"
+#include "platform/tables/temp_dir.h"
 #include "platform/values/text.h"
 #include "runtime/qvform/grids/cqvsubfile.h"
+#include "runtime/qvform/grids/grid_export.h"
 #include "runtime/qvform/grids/grid_listing.h"
 #include "runtime/qvform/reports/qvrptdll.h"
+#include "runtime/qvshellf/shell_functions.h"
 #include "startup/ground/errmw.h"
 #include "startup/ground/localized.h"
 #include "startup/ground/shared.h"
@@ -19,17 +23,17 @@ constexpr Localized kNoGrid{
     "Non c'è una griglia da elencare.",
     "There is no grid to list.",
 };
+constexpr Localized kNoGridToExport{
+    "No hay una grilla para exportar.",
+    "Não há uma grade para exportar.",
+    "Non c'è una griglia da esportare.",
+    "There is no grid to export.",
+};
 constexpr Localized kNoExport{
     "La exportación a un archivo no está disponible.",
     "A exportação para um arquivo não está disponível.",
     "L'esportazione in un file non è disponibile.",
     "Export to a file is not available.",
-};
-constexpr Localized kNoSpreadsheet{
-    "La apertura en la planilla de cálculo no está disponible.",
-    "A abertura na planilha não está disponível.",
-    "L'apertura nel foglio di calcolo non è disponibile.",
-    "Opening in the spreadsheet program is not available.",
 };
 
 void say(const Localized& text) { qv_errmw(in_language(text, shared().qv_msgl)); }
@@ -40,17 +44,6 @@ std::string published_alias() {
   if (qvsubf == nullptr) return {};
   const std::string alias = values::alltrim(names::to_text(qvsubf->value));
   return !alias.empty() && tables::used(alias) ? alias : std::string();
-}
-
-// Loads what the grid has not fetched yet, so that the listing is never a part of it.
-void load_rest(CQvSubFile& grid) {
-  if (grid.qv_all_loaded) return;
-  const int area = tables::selected();
-  const bool loadall = grid.qv_loadall;
-  grid.qv_loadall = true;
-  grid.LoadSf(grid.qv_rec_loaded > 0 ? 1 : 0);
-  grid.qv_loadall = loadall;
-  tables::select(area);
 }
 
 void list_on_printer() {
@@ -70,6 +63,22 @@ void list_on_printer() {
   out.QvEndPrn(hdc, 0);
 }
 
+// The name of the grid's file for the spreadsheet program: its form's caption, else the alias.
+std::string sheet_stem(const std::string& alias, const CQvSubFile* grid) {
+  const forms::Form* form = grid != nullptr ? grid->form() : nullptr;
+  return form != nullptr && !values::alltrim(form->Caption()).empty() ? values::alltrim(form->Caption()) : alias;
+}
+
+// Writes the rows into a new workbook in the private temporary directory, which the
+// desktop's spreadsheet program then opens.
+void open_in_spreadsheet() {
+  const std::string alias = published_alias();
+  if (alias.empty()) return say(kNoGridToExport);
+  CQvSubFile* grid = grid_showing(alias);
+  const std::filesystem::path file = tables::new_temp_name(sheet_stem(alias, grid), ".xlsx");
+  if (export_grid_rows(alias, grid, file)) OpenDocument(file.string());
+}
+
 }  // namespace
 
 void xsubfile(const std::string& mode) {
@@ -80,6 +89,6 @@ void xsubfile(const std::string& mode) {
 void default_xsubfile(const std::string& mode) {
   const std::string m = values::upper(values::alltrim(mode));
   if (m == "PRN") return list_on_printer();
-  if (m == "MSE") return say(kNoSpreadsheet);
+  if (m == "MSE") return open_in_spreadsheet();
   say(kNoExport);
 }

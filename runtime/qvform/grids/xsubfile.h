@@ -7,10 +7,11 @@
 // replaces the runtime's default. It receives no reference to the grid: the grid subfile
 // publishes the alias of its temporary table in the variable qvsubf.
 //
-// The runtime's default lists the rows of the grid whose alias qvsubf holds, its columns
-// under their captions, in the report library's preview, after loading any rows the grid
-// has not fetched yet. The export to a file and the spreadsheet program answer, in the
-// message language, that they are not available.
+// The runtime's default works on the grid whose alias qvsubf holds, after loading any rows
+// the grid has not fetched yet (grid_export.h). "PRN" lists its rows, its columns under
+// their captions, in the report library's preview. "MSE" writes them into a new workbook
+// in the private temporary directory (platform/tables/temp_dir.h) and opens it with the
+// desktop's spreadsheet program. Without such a grid each says so in the message language.
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
 // What the grid's context menu runs: the application's own xsubfile, or the runtime's
-// default, which lists the grid's rows in the report library's preview.
+// default, which lists the grid's rows in the report library's preview, writes them into
+// a workbook that the spreadsheet program opens (a fake opener records it; openpyxl reads
+// the file) or into a file the user names.
 #include "runtime/qvform/grids/xsubfile.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +16,12 @@
 #include "platform/report/library.h"
 #include "platform/report/preview_window.h"
 #include "platform/report/qt_library.h"
+#include "platform/tables/temp_dir.h"
 #include "runtime/qvform/grids/grid_listing.h"
 #include "runtime/qvform/reports/qvrptpdf.h"
 #include "startup/ground/shared.h"
 #include "tests/runtime/qvform/grids/grid_fixture.h"
+#include "tests/runtime/qvshellf/fake_desktop.h"
 #include "tests/support/command.h"
 #include "tests/support/work_dir.h"
 
@@ -80,29 +84,88 @@ TEST_F(Listing, WithoutAGridTheListingSaysSoInTheMessageLanguage) {
   EXPECT_EQ(dialogs.shown()[0].text, "There is no grid to list.");
 }
 
-TEST_F(Listing, TheExportAndTheSpreadsheetAreNotAvailableInEachLanguage) {
+// Every cell of the active sheet as openpyxl reads it: "A1 Id bold", one a line, then the
+// number of rows.
+constexpr const char* kCells = R"(import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+for row in ws.iter_rows(max_row=4):
+    for c in row:
+        if c.value is not None: print(c.coordinate, c.value, 'bold' if c.font.b else '')
+print('rows', ws.max_row)
+)";
+
+std::string cells_of(const std::filesystem::path& file) {
+  const auto read = testing_support::run_command({testing_support::kSystemPython, "-c", kCells, file.string()});
+  return read.status == 0 ? read.output : "openpyxl failed: " + read.output;
+}
+
+TEST_F(Listing, MseWritesEveryRowIntoANewWorkbookInThePrivateDirectoryAndOpensIt) {
+  shell_testing::FakeDesktop desktop(dir);
+  ASSERT_FALSE(grid->qv_all_loaded);
+  grid->ActivateCell(3, 2);
+  xsubfile("MSE");
+  EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown()[0].text;
+  EXPECT_TRUE(grid->qv_all_loaded) << "never a part of the rows exported as if it were all";
+  EXPECT_EQ(grid->ActiveRow(), 3) << "the grid's row stays";
+  EXPECT_EQ(tables::get(grid->qv_sfalias).number("ID"), 3.0) << "and so does its table's pointer";
+  const auto opened = desktop.calls_of("xdg-open");
+  ASSERT_EQ(opened.size(), 1u);
+  ASSERT_EQ(opened[0].arguments.size(), 1u);
+  const std::filesystem::path file = opened[0].arguments[0];
+  EXPECT_EQ(file.parent_path(), tables::private_temp_dir());
+  EXPECT_EQ(file.extension(), ".xlsx");
+  EXPECT_TRUE(file.filename().string().starts_with("Customers")) << file << ": named after the form";
+  EXPECT_EQ(cells_of(file),
+            "A1 Id bold\nB1 Name bold\nC1 NOTES bold\n"
+            "A2 1 \nB2 row 1" + std::string(115, ' ') + " \n"
+            "A3 2 \nB3 row 2" + std::string(115, ' ') + " \n"
+            "A4 3 \nB4 row 3" + std::string(115, ' ') + " \n"
+            "rows 101\n")
+      << "the columns' captions as titles, a field without a column under its name";
+}
+
+TEST_F(Listing, TheExportFollowsTheGridsOrderAndLeavesOutDeletedRows) {
+  shell_testing::FakeDesktop desktop(dir);
+  grid->source_size = 4;
+  grid->names = {"cherry", "apple", "banana", "damson"};
+  grid->LoadSf(0);
+  grid->Sort("NAME", names::Value(std::string("D")));
+  tables::Table& temp = tables::get(grid->qv_sfalias);
+  temp.go_to(2);
+  temp.mark_deleted();  // apple
+  ASSERT_FALSE(tables::hide_deleted());
+  grid->ActivateCell(1, 1);
+  xsubfile("mse");
+  ASSERT_EQ(desktop.calls_of("xdg-open").size(), 1u);
+  const std::string cells = cells_of(desktop.calls_of("xdg-open")[0].arguments.at(0));
+  EXPECT_NE(cells.find("A2 4 \nB2 damson"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("A3 1 \nB3 cherry"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("A4 3 \nB4 banana"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("rows 4\n"), std::string::npos) << cells;
+  EXPECT_FALSE(tables::hide_deleted()) << "the setting is the user's again";
+}
+
+TEST_F(Listing, WithoutAGridTheExportsSayItInEachLanguage) {
+  shell_testing::FakeDesktop desktop(dir);
+  qvsubf->value = std::string("NOSUCH");
   struct Case {
     const char* language;
-    const char* mode;
     const char* text;
   };
   const Case cases[] = {
-      {"spa", "", "La exportación a un archivo no está disponible."},
-      {"por", "", "A exportação para um arquivo não está disponível."},
-      {"ita", "", "L'esportazione in un file non è disponibile."},
-      {"eng", "", "Export to a file is not available."},
-      {"spa", "MSE", "La apertura en la planilla de cálculo no está disponible."},
-      {"por", "mse", "A abertura na planilha não está disponível."},
-      {"ita", "MSE", "L'apertura nel foglio di calcolo non è disponibile."},
-      {"eng", "MSE", "Opening in the spreadsheet program is not available."},
+      {"spa", "No hay una grilla para exportar."},
+      {"por", "Não há uma grade para exportar."},
+      {"ita", "Non c'è una griglia da esportare."},
+      {"eng", "There is no grid to export."},
   };
   for (const Case& c : cases) {
     dialogs.clear();
     shared().qv_msgl = c.language;
-    xsubfile(c.mode);
-    ASSERT_EQ(dialogs.shown().size(), 1u) << c.language << " " << c.mode;
+    xsubfile("MSE");
+    ASSERT_EQ(dialogs.shown().size(), 1u) << c.language;
     EXPECT_EQ(dialogs.shown()[0].text, c.text);
   }
+  EXPECT_TRUE(desktop.calls().empty());
 }
 
 TEST_F(Listing, TheListingShowsTheVisibleColumnsUnderTheirCaptionsInTheGridsOrder) {
