@@ -140,6 +140,8 @@ OrderForm::OrderForm() {
   edtRemarks = new RemarksBox(this, "edtRemarks");
   edtRemarks->qv_level = 1;
   edtRemarks->setGeometry(110, 416, 310, 70);
+  // The grids keep the alias of their table here for their context menu's exports.
+  variables.declare("qvsubf", std::string());
   grdLines = new OrderLinesGrid(this);
   grdLines->SetName("grdLines");
   grdLines->qv_level = 2;

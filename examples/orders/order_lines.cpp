@@ -8,6 +8,7 @@
 #include "platform/values/values.h"
 #include "runtime/qvform/controls/cqvdatacontrol.h"
 #include "runtime/qvform/grids/grid_rows.h"
+#include "runtime/qvform/grids/qvheader.h"
 
 namespace {
 
@@ -46,6 +47,9 @@ OrderLinesGrid::OrderLinesGrid(forms::Container* parent) : CQvSubTrn(parent) {
   new NumberCell(AddColumn("QTY", "Quantity", 70));
   new NumberCell(AddColumn("PRICE", "Price", 70));
   AddColumn("AMOUNT", "Amount", 80).SetEnabled(false);
+  // The headers open the grid's context menu, which lists or exports the lines; they sort
+  // nothing (no attribute), as the lines keep the order's order.
+  for (int c = 1; c <= ColumnCount(); ++c) QVHeader::Install(*Columns(c));
 }
 
 void OrderLinesGrid::createtemp() {

@@ -1,6 +1,8 @@
 // The lines of the order form: a transaction grid of item, quantity, price and amount over
 // a temporary table, loaded from the example's database (order_data.h) with the lines of
-// the order whose number the form's reference holds, then the insertion row.
+// the order whose number the form's reference holds, then the insertion row. A right-click
+// on a column's header opens the grid's context menu: list the lines, export them to a
+// file, or open them in the spreadsheet program.
 //
 // Saving the form in insert mode keeps the line typed on the insertion row as a line of the
 // order (stored in the database when the order has a number) and offers a new insertion
