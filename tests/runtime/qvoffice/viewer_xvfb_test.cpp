@@ -20,14 +20,9 @@
 #include "runtime/qvoffice/workbook_viewer.h"
 #include "tests/support/command.h"
 #include "tests/support/work_dir.h"
+#include "tests/support/x_input.h"
 
 namespace {
-
-// Writes a picture of the screen when QV_SCREENSHOTS names a folder, to look at.
-void screenshot(const std::string& name) {
-  if (const char* dir = std::getenv("QV_SCREENSHOTS"))
-    testing_support::run_command({"import", "-window", "root", std::string(dir) + "/" + name + ".png"});
-}
 
 // The window that the window manager holds active, by xdotool; 0 when none.
 unsigned long long active_x_window() {
@@ -38,7 +33,7 @@ unsigned long long active_x_window() {
 class Viewers : public testing::Test {
  protected:
   void SetUp() override {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    if (!x_input::on_x_server()) GTEST_SKIP() << "needs an X server (run under xvfb-run)";
     desktop::set_dialogs(&dialogs);
     // Another window of the program, active before the viewer opens.
     other.setWindowTitle("Pedidos");
@@ -85,12 +80,13 @@ wb.save(sys.argv[1])
   QTableWidget* viewer = workbook_viewer().window(static_cast<int>(std::get<double>(handle)));
   expect_in_front_with_focus(viewer);
   QTest::qWait(200);
-  screenshot("workbook_viewer");
+  x_input::screenshot("workbook_viewer");
   for (int r = 0; r < viewer->rowCount(); ++r)
     for (int c = 0; c < viewer->columnCount(); ++c)
-      if (const QTableWidgetItem* item = viewer->item(r, c))
+      if (const QTableWidgetItem* item = viewer->item(r, c)) {
         EXPECT_GE(viewer->columnWidth(c), QFontMetrics(item->font()).horizontalAdvance(item->text()))
             << item->text().toStdString() << " is cut off";
+      }
   qvXClose(std::get<double>(handle));
 }
 
@@ -111,7 +107,7 @@ d.save(sys.argv[1])
   expect_in_front_with_focus(viewer);
   EXPECT_TRUE(viewer->toPlainText().contains("Adjuntamos el pedido 1004"));
   QTest::qWait(200);
-  screenshot("document_viewer");
+  x_input::screenshot("document_viewer");
   qvWClose(std::get<double>(handle));
 }
 
