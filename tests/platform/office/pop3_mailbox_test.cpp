@@ -1,0 +1,212 @@
+// The receiving side against the tests' own POP3 server over TLS: counting, receiving,
+// deleting, new messages only across logins, attachments saved safely, and what is refused.
+#include "platform/office/pop3_mailbox.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/office/mail_codes.h"
+#include "platform/office/mail_tls.h"
+#include "platform/office/spreadsheet_component.h"
+#include "tests/platform/office/fake_pop3.h"
+#include "tests/platform/office/mail_samples.h"
+#include "tests/support/work_dir.h"
+
+namespace {
+
+using office::kDone;
+using testing_support::FakePop3;
+
+class Pop3 : public testing::Test {
+ protected:
+  void SetUp() override {
+    office::set_mail_ca_file(testing_support::pop3_certificates().ca);
+    std::filesystem::create_directories(attach);
+    mailbox.set_attach_dir(attach.string());
+    mailbox.set_known_uids_folder((dir / "uids").string());
+  }
+  void TearDown() override { office::set_mail_ca_file(""); }
+
+  FakePop3& serve(const std::string& mode = "tls", bool trusted = true) {
+    server = std::make_unique<FakePop3>(dir / "server", mode, trusted);
+    EXPECT_GT(server->port(), 0) << "the POP3 server did not start";
+    return *server;
+  }
+  std::string address() const { return "pop3s://localhost:" + std::to_string(server->port()); }
+  int login(bool new_only, bool delete_after, const std::string& password = "secreto") {
+    return mailbox.login(address(), "ana", password, new_only, delete_after, 5);
+  }
+  std::vector<std::string> received_subjects() {
+    std::vector<std::string> subjects;
+    for (office::MailMessage m; mailbox.receive(m) == kDone;) subjects.push_back(m.subject);
+    return subjects;
+  }
+  bool sent(const std::string& command) const {
+    const auto commands = server->commands();
+    return std::find(commands.begin(), commands.end(), command) != commands.end();
+  }
+
+  testing_support::WorkDir dir;
+  std::filesystem::path attach = dir / "adjuntos";
+  office::Pop3Mailbox mailbox;
+  std::unique_ptr<FakePop3> server;
+};
+
+TEST_F(Pop3, CountsAndReceivesInTheServersOrder) {
+  serve().put("a1", testing_support::sample_message());
+  server->put("b2", testing_support::plain_message("segundo"));
+  ASSERT_EQ(login(false, false), kDone);
+  EXPECT_TRUE(mailbox.connected());
+  EXPECT_EQ(mailbox.count(), 2);
+
+  office::MailMessage m;
+  ASSERT_EQ(mailbox.receive(m), kDone);
+  EXPECT_EQ(m.from, "Júlia Pereira <julia@example.org>");
+  EXPECT_EQ(m.to, "ana@example.com, Bruno <bruno@example.com>");
+  EXPECT_EQ(m.cc, "María <maria@example.com>");
+  EXPECT_EQ(m.subject, "Pedido nº 1: café");
+  EXPECT_EQ(m.text, "Hola Ana:\r\nel café llega mañana – con €.\r\n..con un punto delante");
+  EXPECT_EQ(m.date_sent, office::local_date_time(1796119200));
+  EXPECT_EQ(m.date_received, office::local_date_time(1796119200 + 300));
+  EXPECT_EQ(m.attachments,
+            (std::vector<std::string>{(attach / "informe.pdf").string(), (attach / "informe 2026.txt").string()}));
+  EXPECT_EQ(dir.read("adjuntos/informe.pdf"), "%PDF-1.4 ...");
+  EXPECT_EQ(mailbox.count(), 1);
+
+  ASSERT_EQ(mailbox.receive(m), kDone);
+  EXPECT_EQ(m.subject, "segundo");
+  EXPECT_TRUE(m.attachments.empty());
+  EXPECT_EQ(mailbox.count(), 0);
+  EXPECT_EQ(mailbox.receive(m), office::kMailNoMessage);
+  EXPECT_EQ(mailbox.logout(), kDone);
+  EXPECT_FALSE(mailbox.connected());
+  EXPECT_EQ(server->uids(), (std::vector<std::string>{"a1", "b2"})) << "nothing deleted without the flag";
+}
+
+TEST_F(Pop3, DeletesWhatWasReceivedOnly) {
+  serve().put("a1", testing_support::plain_message("uno"));
+  server->put("b2", testing_support::plain_message("dos"));
+  server->put("c3", testing_support::plain_message("tres"));
+  ASSERT_EQ(login(false, true), kDone);
+  office::MailMessage m;
+  ASSERT_EQ(mailbox.receive(m), kDone);
+  ASSERT_EQ(mailbox.receive(m), kDone);
+  EXPECT_EQ(mailbox.logout(), kDone);
+  EXPECT_EQ(server->uids(), std::vector<std::string>{"c3"});
+  EXPECT_TRUE(sent("tls DELE 1"));
+  EXPECT_TRUE(sent("tls QUIT"));
+}
+
+TEST_F(Pop3, NewMessagesOnlyAcrossLogins) {
+  serve().put("a1", testing_support::plain_message("uno"));
+  server->put("b2", testing_support::plain_message("dos"));
+  ASSERT_EQ(login(true, false), kDone);
+  office::MailMessage m;
+  ASSERT_EQ(mailbox.receive(m), kDone);
+  EXPECT_EQ(mailbox.logout(), kDone);
+
+  server->put("c3", testing_support::plain_message("tres"));
+  ASSERT_EQ(login(true, false), kDone);
+  EXPECT_EQ(mailbox.count(), 2);
+  EXPECT_EQ(received_subjects(), (std::vector<std::string>{"dos", "tres"}));
+  ASSERT_EQ(login(true, false), kDone) << "a login ends the session before it";
+  EXPECT_EQ(mailbox.count(), 0);
+  ASSERT_EQ(login(false, false), kDone);
+  EXPECT_EQ(mailbox.count(), 3) << "every message without the flag";
+  EXPECT_EQ(mailbox.logout(), kDone);
+}
+
+TEST_F(Pop3, ADamagedListOfReceivedMessagesCountsAsEmpty) {
+  serve().put("a1", testing_support::plain_message("uno"));
+  ASSERT_EQ(login(true, false), kDone);
+  EXPECT_EQ(received_subjects(), std::vector<std::string>{"uno"});
+  mailbox.logout();
+  for (const auto& file : std::filesystem::directory_iterator(dir / "uids"))
+    std::ofstream(file.path(), std::ios::binary) << "a1\n\x01\x02 roto\n";
+  ASSERT_EQ(login(true, false), kDone);
+  EXPECT_EQ(mailbox.count(), 1);
+}
+
+TEST_F(Pop3, AttachmentsStayInTheirFolderAndOverwriteNothing) {
+  serve().put("a1", testing_support::sample_message("../../x"));
+  dir.write("adjuntos/informe.pdf", "el de antes");
+  ASSERT_EQ(login(false, false), kDone);
+  office::MailMessage m;
+  ASSERT_EQ(mailbox.receive(m), kDone);
+  EXPECT_EQ(m.attachments,
+            (std::vector<std::string>{(attach / "informe (1).pdf").string(), (attach / "x").string()}));
+  EXPECT_EQ(dir.read("adjuntos/informe.pdf"), "el de antes");
+  EXPECT_EQ(dir.read("adjuntos/x"), "contenido");
+  EXPECT_FALSE(std::filesystem::exists(dir / "x"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "x"));
+}
+
+TEST_F(Pop3, AMalformedMessageIsRefusedAndPassedOver) {
+  serve().put("a1", "esto no es un mensaje\r\n");
+  server->put("b2", testing_support::plain_message("dos"));
+  ASSERT_EQ(login(false, true), kDone);
+  office::MailMessage m;
+  EXPECT_EQ(mailbox.receive(m), office::kMailBadMessage);
+  ASSERT_EQ(mailbox.receive(m), kDone);
+  EXPECT_EQ(m.subject, "dos");
+  mailbox.logout();
+  EXPECT_EQ(server->uids(), std::vector<std::string>{"a1"}) << "the refused message stays on the server";
+}
+
+TEST_F(Pop3, AnAttachmentThatCannotBeSavedFailsTheMessage) {
+  serve().put("a1", testing_support::sample_message());
+  mailbox.set_attach_dir((dir / "no-existe").string());
+  ASSERT_EQ(login(false, true), kDone);
+  office::MailMessage m;
+  EXPECT_EQ(mailbox.receive(m), office::kMailCannotSave);
+  mailbox.logout();
+  EXPECT_EQ(server->uids(), std::vector<std::string>{"a1"});
+}
+
+TEST_F(Pop3, StlsBeforeTheUserName) {
+  serve("stls").put("a1", testing_support::plain_message("uno"));
+  ASSERT_EQ(mailbox.login("localhost:" + std::to_string(server->port()), "ana", "secreto", false, false, 5), kDone);
+  EXPECT_EQ(mailbox.count(), 1);
+  mailbox.logout();
+  const auto commands = server->commands();
+  const auto stls = std::find(commands.begin(), commands.end(), "plain STLS");
+  const auto user = std::find(commands.begin(), commands.end(), "tls USER ana");
+  EXPECT_TRUE(stls != commands.end() && user != commands.end() && stls < user);
+  for (const std::string& c : commands) {
+    if (c.rfind("plain", 0) == 0) {
+      EXPECT_TRUE(c == "plain CAPA" || c == "plain STLS") << "sent in the clear: " << c;
+    }
+  }
+}
+
+TEST_F(Pop3, RefusedLogins) {
+  serve("tls", false).put("a1", testing_support::plain_message("uno"));
+  EXPECT_EQ(login(false, false), office::kMailTlsFailed) << "an untrusted certificate";
+  EXPECT_FALSE(mailbox.connected());
+  EXPECT_FALSE(sent("tls USER ana"));
+  EXPECT_FALSE(sent("plain USER ana"));
+
+  serve();
+  EXPECT_EQ(login(false, false, "otra"), office::kMailLoginFailed);
+  EXPECT_EQ(mailbox.login("localhost:1/../x", "ana", "secreto", false, false, 5), office::kMailBadServer);
+  office::MailMessage m;
+  EXPECT_EQ(mailbox.receive(m), office::kMailNotConnected);
+  EXPECT_EQ(mailbox.count(), 0);
+  EXPECT_EQ(mailbox.logout(), office::kMailNotConnected);
+}
+
+TEST_F(Pop3, OneFolder) {
+  EXPECT_EQ(mailbox.changefolder(""), office::kMailNotConnected);
+  serve();
+  ASSERT_EQ(login(false, false), kDone);
+  const struct {
+    const char* folder;
+    int code;
+  } cases[] = {{"", kDone}, {"INBOX", kDone}, {"inbox", kDone}, {"Enviados", office::kMailNoSuchFolder}};
+  for (const auto& c : cases) EXPECT_EQ(mailbox.changefolder(c.folder), c.code) << c.folder;
+}
+
+}  // namespace
