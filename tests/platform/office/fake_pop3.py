@@ -97,7 +97,10 @@ class Session(socketserver.StreamRequestHandler):
             elif verb == "QUIT":
                 if logged_in:
                     for n in deleted:
-                        os.remove(os.path.join(mail, names[n - 1]))
+                        try:
+                            os.remove(os.path.join(mail, names[n - 1]))
+                        except FileNotFoundError:
+                            pass
                 self.send("+OK bye")
                 return
             elif not logged_in:
@@ -109,6 +112,10 @@ class Session(socketserver.StreamRequestHandler):
                 self.send("+OK")
             elif verb in ("STAT", "LIST", "UIDL", "RETR", "DELE"):
                 self.command(verb, arg, names, deleted)
+                drop = os.path.join(folder, "drop-after-retr")
+                if verb == "RETR" and os.path.exists(drop):
+                    os.remove(drop)
+                    return
             else:
                 self.send("-ERR unknown command")
 

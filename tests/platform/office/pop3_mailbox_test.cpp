@@ -144,6 +144,35 @@ TEST_F(Pop3, AttachmentsStayInTheirFolderAndOverwriteNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "x"));
 }
 
+// The link breaks off after the first message, and another program deletes that message
+// meanwhile: the server numbers the others anew, and each is still received by its id.
+TEST_F(Pop3, ALinkMadeAgainFindsTheMessagesByTheirIds) {
+  serve().put("a1", testing_support::plain_message("uno"));
+  server->put("b2", testing_support::plain_message("dos"));
+  server->put("c3", testing_support::plain_message("tres"));
+  dir.write("server/drop-after-retr", "");
+  ASSERT_EQ(login(false, false), kDone);
+  office::MailMessage m;
+  ASSERT_EQ(mailbox.receive(m), kDone);
+  EXPECT_EQ(m.subject, "uno");
+  std::filesystem::remove(dir / "server" / "mail" / "a1");
+  EXPECT_EQ(received_subjects(), (std::vector<std::string>{"dos", "tres"}));
+  mailbox.logout();
+  EXPECT_EQ(server->uids(), (std::vector<std::string>{"b2", "c3"}));
+}
+
+// The deletion of a message whose link broke off is marked again in the new session.
+TEST_F(Pop3, ADeletionAfterTheLinkBrokeOff) {
+  serve().put("a1", testing_support::plain_message("uno"));
+  server->put("b2", testing_support::plain_message("dos"));
+  dir.write("server/drop-after-retr", "");
+  ASSERT_EQ(login(false, true), kDone);
+  office::MailMessage m;
+  ASSERT_EQ(mailbox.receive(m), kDone);
+  mailbox.logout();
+  EXPECT_EQ(server->uids(), std::vector<std::string>{"b2"});
+}
+
 TEST_F(Pop3, AMalformedMessageIsRefusedAndPassedOver) {
   serve().put("a1", "esto no es un mensaje\r\n");
   server->put("b2", testing_support::plain_message("dos"));
