@@ -2,7 +2,8 @@
 
     fake_pop3.py FOLDER CERT.pem KEY.pem MODE
 
-MODE "tls" speaks TLS from the start (POP3S); "stls" starts in the clear and offers STLS.
+MODE "tls" speaks TLS from the start (POP3S); "stls" starts in the clear and offers STLS;
+"plain" never speaks TLS.
 The mailbox is FOLDER/mail: one file a message, in the order of their names, each file's
 name its unique id. A user "ana" with the password in FOLDER/password ("secreto" when the
 file is missing) may log in. Deletions take effect at QUIT. Every command is appended to
@@ -121,7 +122,8 @@ class Session(socketserver.StreamRequestHandler):
 
     def command(self, verb, arg, names, deleted):
         live = [n for n in range(1, len(names) + 1) if n not in deleted]
-        size = lambda n: os.path.getsize(os.path.join(mail, names[n - 1]))
+        small = os.path.exists(os.path.join(folder, "small-list"))
+        size = lambda n: 10 if small else os.path.getsize(os.path.join(mail, names[n - 1]))
         if verb == "STAT":
             self.send("+OK %d %d" % (len(live), sum(size(n) for n in live)))
             return

@@ -185,6 +185,30 @@ TEST_F(Pop3, AMalformedMessageIsRefusedAndPassedOver) {
   EXPECT_EQ(server->uids(), std::vector<std::string>{"a1"}) << "the refused message stays on the server";
 }
 
+TEST_F(Pop3, AMessageOverItsBoundIsNotFetched) {
+  serve().put("a1", testing_support::plain_message("grande") + std::string(office::kMaxMessageBytes, 'x'));
+  server->put("b2", testing_support::plain_message("dos"));
+  ASSERT_EQ(login(false, true), kDone);
+  office::MailMessage m;
+  EXPECT_EQ(mailbox.receive(m), office::kMailTooLarge);
+  ASSERT_EQ(mailbox.receive(m), kDone);
+  EXPECT_EQ(m.subject, "dos");
+  mailbox.logout();
+  EXPECT_FALSE(sent("tls RETR 1"));
+  EXPECT_EQ(server->uids(), std::vector<std::string>{"a1"});
+}
+
+TEST_F(Pop3, AMessageLongerThanTheServerSaidIsCutOffAtItsBound) {
+  serve().put("a1", testing_support::plain_message("grande") + std::string(office::kMaxMessageBytes, 'x'));
+  server->put("b2", testing_support::plain_message("dos"));
+  dir.write("server/small-list", "");
+  ASSERT_EQ(login(false, false), kDone);
+  office::MailMessage m;
+  EXPECT_EQ(mailbox.receive(m), office::kMailTooLarge);
+  ASSERT_EQ(mailbox.receive(m), kDone) << "the next message comes over a new link";
+  EXPECT_EQ(m.subject, "dos");
+}
+
 TEST_F(Pop3, AnAttachmentThatCannotBeSavedFailsTheMessage) {
   serve().put("a1", testing_support::sample_message());
   mailbox.set_attach_dir((dir / "no-existe").string());
@@ -217,6 +241,13 @@ TEST_F(Pop3, RefusedLogins) {
   EXPECT_FALSE(mailbox.connected());
   EXPECT_FALSE(sent("tls USER ana"));
   EXPECT_FALSE(sent("plain USER ana"));
+
+  serve("plain");
+  EXPECT_EQ(mailbox.login("localhost:" + std::to_string(server->port()), "ana", "secreto", false, false, 5),
+            office::kMailTlsFailed)
+      << "a server without STLS";
+  EXPECT_FALSE(sent("plain USER ana"));
+  EXPECT_FALSE(sent("plain PASS ***"));
 
   serve();
   EXPECT_EQ(login(false, false, "otra"), office::kMailLoginFailed);
