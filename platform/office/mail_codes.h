@@ -25,6 +25,8 @@
 //   37    kMailFailed           any other failure of the link or the server
 #pragma once
 
+#include "platform/office/done.h"
+
 namespace office {
 
 inline constexpr int kMailNotConnected = 21;

@@ -16,11 +16,11 @@
 #include <string>
 
 #include "platform/names/value.h"
+#include "platform/office/done.h"
 #include "platform/office/workbook.h"
 
 namespace office {
 
-inline constexpr int kDone = 0;
 inline constexpr int kNoSuchWorkbook = 1;  // a handle that no open workbook has
 inline constexpr int kCannotOpen = 2;      // the file (or the template) cannot be read
 inline constexpr int kCannotSave = 3;      // the file cannot be written
