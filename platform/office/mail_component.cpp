@@ -62,17 +62,17 @@ int MailComponent::loginsmtp(const std::string& server, const std::string& name,
   return done(code);
 }
 
-int MailComponent::loginpop3(const std::string& server, const std::string&, const std::string&, double, double,
-                             double) {
+int MailComponent::loginpop3(const std::string& server, const std::string& user, const std::string& password,
+                             double newmessages, double deleteafter, double timeout) {
   if (mapi()) return done(kMailNoMapi);
-  if (mail_url(MailProtocol::kPop3, server).empty()) return done(kMailBadServer);
-  return done(kMailNotConnected);
+  return done(mailbox_.login(server, user, password, newmessages != 0, deleteafter != 0, seconds(timeout)));
 }
 
 int MailComponent::logout() {
   if (mapi()) return done(kMailNoMapi);
   if (smtp_) forget(smtp_->password);
   smtp_.reset();
+  if (mailbox_.connected()) return done(mailbox_.logout());
   return done(kDone);
 }
 
@@ -92,15 +92,26 @@ int MailComponent::send(const std::string& to, const std::string& cc, const std:
   return done(smtp_send(*smtp_, mail));
 }
 
-int MailComponent::receive(names::Value&, names::Value&, names::Value&, names::Value&, names::Value&,
-                           names::Value&, names::Value&) {
+int MailComponent::receive(names::Value& from, names::Value& to, names::Value& cc, names::Value& subject,
+                           names::Value& text, names::Value& datesent, names::Value& datereceived) {
   if (mapi()) return done(kMailNoMapi);
-  return done(kMailNotConnected);
+  mailbox_.set_attach_dir(attachdir);
+  MailMessage message;
+  const int code = mailbox_.receive(message);
+  if (code != kDone) return done(code);
+  from = message.from;
+  to = message.to;
+  cc = message.cc;
+  subject = message.subject;
+  text = message.text;
+  datesent = message.date_sent;
+  datereceived = message.date_received;
+  return done(kDone);
 }
 
-int MailComponent::changefolder(const std::string&, double, double) {
+int MailComponent::changefolder(const std::string& folder, double, double) {
   if (mapi()) return done(kMailNoMapi);
-  return done(kMailNotConnected);
+  return done(mailbox_.changefolder(folder));
 }
 
 }  // namespace office

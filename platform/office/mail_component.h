@@ -19,6 +19,7 @@
 
 #include "platform/names/value.h"
 #include "platform/office/mail_codes.h"
+#include "platform/office/pop3_mailbox.h"
 #include "platform/office/smtp_sender.h"
 
 namespace office {
@@ -31,13 +32,16 @@ class MailComponent {
   // for send: name and address are the sender's; timeout in seconds (30 when not above 0).
   int loginsmtp(const std::string& server, const std::string& name, const std::string& address,
                 const std::string& user, const std::string& password, double timeout);
-  // Until the POP3 mailbox is built in, answers kMailNotConnected.
+  // Logs in to the POP3 mailbox (pop3_mailbox.h): newmessages not 0 receives only the
+  // messages not received before, deleteafter not 0 deletes each once received.
   int loginpop3(const std::string& server, const std::string& user, const std::string& password,
                 double newmessages, double deleteafter, double timeout);
   // Ends both logins and forgets the password; kDone also when none was open.
   int logout();
   int send(const std::string& to, const std::string& cc, const std::string& bcc, const std::string& subject,
            const std::string& text, const std::string& attachments);
+  // The next message of the POP3 login: the texts, and the dates as date-times (the empty
+  // date-time when unknown); its attachments are saved into attachdir.
   int receive(names::Value& from, names::Value& to, names::Value& cc, names::Value& subject, names::Value& text,
               names::Value& datesent, names::Value& datereceived);
   int changefolder(const std::string& folder, double skipread, double markread);
@@ -49,7 +53,7 @@ class MailComponent {
   bool displaymessages = false;   // kept for the callers: the component shows no message
 
   // The messages the POP3 login has left to receive; 0 without one.
-  int count() const { return 0; }
+  int count() const { return mailbox_.count(); }
   int error() const { return error_; }
 
  private:
@@ -57,6 +61,7 @@ class MailComponent {
   int done(int code) { return error_ = code; }
 
   std::optional<SmtpAccount> smtp_;
+  Pop3Mailbox mailbox_;
   int error_ = kDone;
 };
 
