@@ -24,6 +24,23 @@ std::string tag_name(std::string_view tag) {
   return lower(name);
 }
 
+// Where the tag that begins at html[i] ends (its '>', not one inside a quoted attribute
+// value); npos when it does not.
+std::size_t tag_end(std::string_view html, std::size_t i) {
+  char quote = 0;
+  for (++i; i < html.size(); ++i) {
+    const char c = html[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
 bool breaks_line(const std::string& name) {
   static const char* const names[] = {"br", "/p", "/div", "/h1", "/h2", "/h3", "/h4", "/h5", "/h6",
                                       "/li", "/tr", "/table", "hr", "/blockquote", "/pre", "/title"};
@@ -84,29 +101,29 @@ std::size_t reference(std::string_view html, std::size_t i, std::string& out) {
 }  // namespace
 
 std::string html_to_text(std::string_view html) {
+  const std::string lowered = lower(html);
   std::string out;
-  std::string skip_until;  // the closing tag of a script or style whose content is left out
-  bool blank = false;      // white space seen since the last character written
+  bool blank = false;  // white space seen since the last character written
   std::size_t i = 0;
   while (i < html.size()) {
     const char c = html[i];
+    if (html.substr(i, 4) == "<!--") {
+      const std::size_t close = html.find("-->", i + 4);
+      i = close == std::string_view::npos ? html.size() : close + 3;
+      continue;
+    }
     if (c == '<') {
-      const std::size_t end = html.find('>', i);
+      const std::size_t end = tag_end(html, i);
       const std::string name = tag_name(html.substr(i + 1, end == std::string_view::npos ? 0 : end - i - 1));
       i = end == std::string_view::npos ? html.size() : end + 1;
-      if (!skip_until.empty()) {
-        if (name == skip_until) skip_until.clear();
-        continue;
-      }
-      if (name == "script" || name == "style") skip_until = "/" + name;
-      if (breaks_line(name)) {
+      if (name == "script" || name == "style") {
+        // Their content is no text: on after their closing tag, whatever stands between.
+        const std::size_t close = lowered.find("</" + name, i);
+        i = close == std::string::npos ? html.size() : close;
+      } else if (breaks_line(name)) {
         out += "\r\n";
         blank = false;
       }
-      continue;
-    }
-    if (!skip_until.empty()) {
-      ++i;
       continue;
     }
     if (std::isspace(static_cast<unsigned char>(c)) != 0) {

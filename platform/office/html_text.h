@@ -1,6 +1,7 @@
-// The readable text of an HTML body, for a message that has no plain-text part: tags left
-// out (and whatever is inside script and style), line breaks where blocks end, the common
-// character references decoded. Not a renderer: just the words, in order.
+// The readable text of an HTML body, for a message that has no plain-text part: tags,
+// comments and the content of script and style left out, line breaks where blocks end,
+// white space folded, the common character references decoded. Not a renderer: just the
+// words, in order.
 #pragma once
 
 #include <string>

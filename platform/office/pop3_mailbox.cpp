@@ -20,6 +20,17 @@ std::string lower(std::string text) {
   return text;
 }
 
+// The mailbox's name among the lists of received ids: the server's URL in lower case with
+// its port, so that "pop.example.com", "POP.example.com:995" and "pop3s://pop.example.com"
+// share one list.
+std::string mailbox_key(const std::string& url) {
+  std::string key = lower(url);
+  const std::size_t host = key.find("://") + 3;
+  if (key.find(':', key.rfind(']') == std::string::npos ? host : key.rfind(']')) == std::string::npos)
+    key += key.rfind("pop3s", 0) == 0 ? ":995" : ":110";
+  return key;
+}
+
 values::DateTime now() {
   const auto since = desktop::clock().now().time_since_epoch();
   return local_date_time(std::chrono::duration_cast<std::chrono::seconds>(since).count());
@@ -42,7 +53,7 @@ int Pop3Mailbox::login(const std::string& server, const std::string& user, const
   // A server without UIDL lists no ids: its messages are all new each time.
   std::map<int, std::string> uids;
   const bool tracked = link_.unique_ids(uids) == kDone;
-  known_ = std::make_unique<KnownUids>(known_uids_file(uids_folder_, url, user));
+  known_ = std::make_unique<KnownUids>(known_uids_file(uids_folder_, mailbox_key(url), user));
   std::set<std::string> present;
   waiting_.clear();
   next_ = 0;

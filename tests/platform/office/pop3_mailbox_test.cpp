@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/desktop/clock.h"
 #include "platform/office/mail_codes.h"
 #include "platform/office/mail_tls.h"
 #include "platform/office/spreadsheet_component.h"
@@ -56,6 +57,8 @@ class Pop3 : public testing::Test {
 };
 
 TEST_F(Pop3, CountsAndReceivesInTheServersOrder) {
+  const desktop::FixedClock clock(std::chrono::system_clock::from_time_t(1796200000));
+  const desktop::ScopedClock fixed(clock);
   serve().put("a1", testing_support::sample_message());
   server->put("b2", testing_support::plain_message("segundo"));
   ASSERT_EQ(login(false, false), kDone);
@@ -78,6 +81,8 @@ TEST_F(Pop3, CountsAndReceivesInTheServersOrder) {
 
   ASSERT_EQ(mailbox.receive(m), kDone);
   EXPECT_EQ(m.subject, "segundo");
+  EXPECT_EQ(m.date_sent, office::local_date_time(1796200200));
+  EXPECT_EQ(m.date_received, office::local_date_time(1796200000)) << "without a Received header: when it was fetched";
   EXPECT_TRUE(m.attachments.empty());
   EXPECT_EQ(mailbox.count(), 0);
   EXPECT_EQ(mailbox.receive(m), office::kMailNoMessage);
@@ -109,8 +114,9 @@ TEST_F(Pop3, NewMessagesOnlyAcrossLogins) {
   EXPECT_EQ(mailbox.logout(), kDone);
 
   server->put("c3", testing_support::plain_message("tres"));
-  ASSERT_EQ(login(true, false), kDone);
-  EXPECT_EQ(mailbox.count(), 2);
+  const std::string same_server = "POP3S://LOCALHOST:" + std::to_string(server->port());
+  ASSERT_EQ(mailbox.login(same_server, "ana", "secreto", true, false, 5), kDone);
+  EXPECT_EQ(mailbox.count(), 2) << "the same list for the server written otherwise";
   EXPECT_EQ(received_subjects(), (std::vector<std::string>{"dos", "tres"}));
   ASSERT_EQ(login(true, false), kDone) << "a login ends the session before it";
   EXPECT_EQ(mailbox.count(), 0);
