@@ -160,7 +160,7 @@ void append_text(std::string& to, const std::string& text) {
 }
 
 void walk(GMimeObject* object, int depth, Parts& parts) {
-  if (depth > kMaxMimeSections) return;
+  if (depth > kMaxMimeDepth) return;
   if (GMIME_IS_MULTIPART(object)) {
     GMimeMultipart* multipart = GMIME_MULTIPART(object);
     const int count = g_mime_multipart_get_count(multipart);
@@ -212,18 +212,18 @@ bool begins_with_field(std::string_view raw) {
   return i > 0 && i < raw.size() && raw[i] == ':';
 }
 
+// The Content-Type fields (of the message and of its parts) that name a multipart or a
+// message type.
 int sections(std::string_view raw) {
+  std::string lowered(raw);
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   int count = 0;
-  static const std::string_view marks[] = {"multipart/", "message/"};
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(raw[i])));
-    for (std::string_view mark : marks) {
-      if (c != mark[0] || raw.size() - i < mark.size()) continue;
-      bool same = true;
-      for (std::size_t k = 1; k < mark.size() && same; ++k)
-        same = std::tolower(static_cast<unsigned char>(raw[i + k])) == mark[k];
-      if (same) ++count;
-    }
+  static const std::string field = "content-type:";
+  for (std::size_t at = lowered.find(field); at != std::string::npos; at = lowered.find(field, at + 1)) {
+    if (at != 0 && lowered[at - 1] != '\n') continue;
+    std::size_t value = at + field.size();
+    while (value < lowered.size() && std::isspace(static_cast<unsigned char>(lowered[value])) != 0) ++value;
+    if (lowered.compare(value, 10, "multipart/") == 0 || lowered.compare(value, 8, "message/") == 0) ++count;
   }
   return count;
 }
@@ -259,7 +259,7 @@ int read_mail(std::string_view raw, ParsedMail& out, std::string& error) {
     return kMailBadMessage;
   }
   if (sections(raw) > kMaxMimeSections) {
-    error = "the message has more than " + std::to_string(kMaxMimeSections) + " sections";
+    error = "the message has more than " + std::to_string(kMaxMimeSections) + " parts that hold parts";
     return kMailTooLarge;
   }
   init_gmime();

@@ -1,7 +1,8 @@
 // Reading one received message (RFC 5322 with MIME) into its decoded headers, its text
 // and its attachments, over GMime. Bounded: a message above kMaxMessageBytes, a header
-// section above kMaxHeaderBytes or more than kMaxMimeSections nested multipart or message
-// sections is refused, and so is a text that does not begin with a header field.
+// section above kMaxHeaderBytes or more than kMaxMimeSections parts that hold other parts
+// (multipart and message parts) is refused, and so is a text that does not begin with a
+// header field. Parts nested deeper than kMaxMimeDepth are left out.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +17,8 @@ namespace office {
 
 inline constexpr std::size_t kMaxMessageBytes = 32u << 20;
 inline constexpr std::size_t kMaxHeaderBytes = 256u << 10;
-inline constexpr int kMaxMimeSections = 200;
+inline constexpr int kMaxMimeSections = 1000;
+inline constexpr int kMaxMimeDepth = 100;
 
 struct MailAttachment {
   std::string name;   // the sender's file name, decoded, as it came (not yet made safe)

@@ -84,6 +84,20 @@ TEST(MimeReader, HeadersLoseControlCharactersAndBadDatesAreEmpty) {
   EXPECT_TRUE(parsed.mail.date_received.empty());
 }
 
+TEST(MimeReader, PartsDeeperThanTheBoundAreLeftOut) {
+  const auto nested = [](int depth) {
+    std::string raw = "Content-Type: multipart/mixed; boundary=b0\r\n\r\n";
+    for (int i = 1; i <= depth; ++i)
+      raw += "--b" + std::to_string(i - 1) + "\r\nContent-Type: multipart/mixed; boundary=b" + std::to_string(i) + "\r\n\r\n";
+    return raw + "--b" + std::to_string(depth) + "\r\nContent-Type: text/plain\r\n\r\nfondo\r\n";
+  };
+  EXPECT_EQ(read(nested(office::kMaxMimeDepth - 1)).mail.text, "fondo\r\n");
+  EXPECT_EQ(read(nested(office::kMaxMimeDepth + 1)).mail.text, "");
+  std::string words = "Subject: tipos\r\n\r\n";
+  for (int i = 0; i <= office::kMaxMimeSections; ++i) words += "multipart/mixed message/rfc822\r\n";
+  EXPECT_EQ(read(words).mail.subject, "tipos") << "the names in a text are no parts";
+}
+
 TEST(MimeReader, RefusesWhatIsNoMessageOrTooLarge) {
   std::string many = "Content-Type: multipart/mixed; boundary=b\r\n\r\n";
   for (int i = 0; i < office::kMaxMimeSections; ++i) many += "--b\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n";
@@ -99,7 +113,7 @@ TEST(MimeReader, RefusesWhatIsNoMessageOrTooLarge) {
       {"NUL in the header", std::string("Subject: a\0b\r\n\r\n", 16), office::kMailBadMessage},
       {"header over its bound", "X-Relleno: " + std::string(office::kMaxHeaderBytes, 'x') + "\r\n\r\n",
        office::kMailTooLarge},
-      {"too many sections", many, office::kMailTooLarge},
+      {"too many parts that hold parts", many, office::kMailTooLarge},
   };
   for (const auto& c : cases) {
     ParsedMail parsed;
