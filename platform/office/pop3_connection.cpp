@@ -1,6 +1,7 @@
 #include "platform/office/pop3_connection.h"
 
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 
 #include <charconv>
 #include <sstream>
@@ -50,11 +51,15 @@ std::map<int, std::string> numbered_lines(const std::string& listing) {
 
 Pop3Connection::Pop3Connection() = default;
 
-Pop3Connection::~Pop3Connection() { close(); }
+Pop3Connection::~Pop3Connection() {
+  close();
+  OPENSSL_cleanse(password_.data(), password_.size());
+}
 
 void Pop3Connection::set_server(const std::string& url, const std::string& user, const std::string& password,
                                 long timeout_seconds) {
   close();
+  OPENSSL_cleanse(password_.data(), password_.size());
   url_ = url;
   user_ = user;
   password_ = password;

@@ -19,7 +19,8 @@ class Pop3Connection {
   Pop3Connection& operator=(const Pop3Connection&) = delete;
 
   // The server (url as mail_url made it), the credentials and the time-out in seconds, for
-  // the commands that follow. Nothing is sent yet.
+  // the commands that follow (the password is kept for them, and wiped when another server is
+  // set or the connection goes). Nothing is sent yet.
   void set_server(const std::string& url, const std::string& user, const std::string& password,
                   long timeout_seconds);
 

@@ -47,7 +47,7 @@ int Pop3Mailbox::login(const std::string& server, const std::string& user, const
   std::map<int, std::size_t> sizes;
   const int code = link_.list(sizes);
   if (code != kDone) {
-    link_.close();
+    link_.set_server({}, {}, {}, 0);
     return code;
   }
   // A server without UIDL lists no ids: its messages are all new each time.
@@ -165,7 +165,7 @@ int Pop3Mailbox::changefolder(const std::string& folder) {
 
 int Pop3Mailbox::logout() {
   if (!connected_) return kMailNotConnected;
-  link_.close();
+  link_.set_server({}, {}, {}, 0);  // ends the session, and the password goes
   waiting_.clear();
   next_ = 0;
   known_.reset();
