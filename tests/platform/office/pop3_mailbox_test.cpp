@@ -138,16 +138,18 @@ TEST_F(Pop3, ADamagedListOfReceivedMessagesCountsAsEmpty) {
 
 TEST_F(Pop3, AttachmentsStayInTheirFolderAndOverwriteNothing) {
   serve().put("a1", testing_support::sample_message("../../x"));
-  dir.write("adjuntos/informe.pdf", "el de antes");
+  const std::filesystem::path deep = dir / "uno" / "dos";
+  std::filesystem::create_directories(deep);
+  mailbox.set_attach_dir(deep.string());
+  dir.write("uno/dos/informe.pdf", "el de antes");
   ASSERT_EQ(login(false, false), kDone);
   office::MailMessage m;
   ASSERT_EQ(mailbox.receive(m), kDone);
-  EXPECT_EQ(m.attachments,
-            (std::vector<std::string>{(attach / "informe (1).pdf").string(), (attach / "x").string()}));
-  EXPECT_EQ(dir.read("adjuntos/informe.pdf"), "el de antes");
-  EXPECT_EQ(dir.read("adjuntos/x"), "contenido");
+  EXPECT_EQ(m.attachments, (std::vector<std::string>{(deep / "informe (1).pdf").string(), (deep / "x").string()}));
+  EXPECT_EQ(dir.read("uno/dos/informe.pdf"), "el de antes");
+  EXPECT_EQ(dir.read("uno/dos/x"), "contenido");
   EXPECT_FALSE(std::filesystem::exists(dir / "x"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "x"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "uno" / "x"));
 }
 
 // The link breaks off after the first message, and another program deletes that message
