@@ -1,5 +1,6 @@
 #include "platform/office/pop3_mailbox.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -53,7 +54,8 @@ int Pop3Mailbox::login(const std::string& server, const std::string& user, const
   // A server without UIDL lists no ids: its messages are all new each time.
   std::map<int, std::string> uids;
   const bool tracked = link_.unique_ids(uids) == kDone;
-  known_ = std::make_unique<KnownUids>(known_uids_file(uids_folder_, mailbox_key(url), user));
+  const std::string folder = uids_folder_.empty() ? default_known_uids_folder() : uids_folder_;
+  known_ = std::make_unique<KnownUids>(known_uids_file(folder, mailbox_key(url), user));
   std::set<std::string> present;
   waiting_.clear();
   next_ = 0;
@@ -69,7 +71,11 @@ int Pop3Mailbox::login(const std::string& server, const std::string& user, const
   return kDone;
 }
 
-int Pop3Mailbox::count() const { return connected_ ? static_cast<int>(waiting_.size() - next_) : 0; }
+int Pop3Mailbox::count() const {
+  if (!connected_) return 0;
+  return static_cast<int>(std::count_if(waiting_.begin() + static_cast<std::ptrdiff_t>(next_), waiting_.end(),
+                                        [](const Waiting& w) { return w.number != 0; }));
+}
 
 int Pop3Mailbox::receive(MailMessage& out) {
   if (!connected_) return kMailNotConnected;

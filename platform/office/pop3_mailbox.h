@@ -45,7 +45,8 @@ class Pop3Mailbox {
 
   void set_attach_dir(const std::string& dir) { attach_dir_ = dir; }
   const std::string& attach_dir() const { return attach_dir_; }
-  // Where the lists of received ids are kept (default_known_uids_folder() at first).
+  // Where the lists of received ids are kept; empty (at first): default_known_uids_folder()
+  // as it is at each login.
   void set_known_uids_folder(const std::string& folder) { uids_folder_ = folder; }
 
  private:
@@ -68,7 +69,7 @@ class Pop3Mailbox {
   bool connected_ = false;
   bool delete_after_ = false;
   std::string attach_dir_;
-  std::string uids_folder_ = default_known_uids_folder();
+  std::string uids_folder_;
 };
 
 }  // namespace office
