@@ -82,6 +82,9 @@ TEST(MimeReader, HeadersLoseControlCharactersAndBadDatesAreEmpty) {
   EXPECT_EQ(parsed.mail.subject, "uno  dós");
   EXPECT_TRUE(parsed.mail.date_sent.empty());
   EXPECT_TRUE(parsed.mail.date_received.empty());
+  EXPECT_EQ(read("Subject: caf\xe9 \x80\r\nFrom: Jos\xc3\xa9 <jose@example.org>\r\n\r\n").mail.subject, "café €")
+      << "8-bit headers without a charset";
+  EXPECT_EQ(read("From: Jos\xc3\xa9 <jose@example.org>\r\n\r\n").mail.from, "José <jose@example.org>");
 }
 
 TEST(MimeReader, PartsDeeperThanTheBoundAreLeftOut) {
