@@ -258,6 +258,10 @@ TEST_F(Pop3, RefusedLogins) {
   EXPECT_FALSE(sent("plain PASS ***"));
 
   serve();
+  EXPECT_EQ(mailbox.login("pop3s://127.0.0.1:" + std::to_string(server->port()), "ana", "secreto", false, false, 5),
+            office::kMailTlsFailed)
+      << "a certificate for another host name";
+  EXPECT_FALSE(sent("tls USER ana"));
   EXPECT_EQ(login(false, false, "otra"), office::kMailLoginFailed);
   EXPECT_EQ(mailbox.login("localhost:1/../x", "ana", "secreto", false, false, 5), office::kMailBadServer);
   office::MailMessage m;
