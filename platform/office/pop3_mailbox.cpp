@@ -44,6 +44,9 @@ int Pop3Mailbox::login(const std::string& server, const std::string& user, const
   if (connected_) logout();
   const std::string url = mail_url(MailProtocol::kPop3, server);
   if (url.empty()) return kMailBadServer;
+  // The user name and the password go into POP3 command lines: a line end in them would
+  // start a command of the sender's choosing.
+  if ((user + password).find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return kMailBadHeader;
   link_.set_server(url, user, password, timeout_seconds);
   std::map<int, std::size_t> sizes;
   const int code = link_.list(sizes);

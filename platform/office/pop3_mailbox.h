@@ -28,6 +28,7 @@ class Pop3Mailbox {
   // message, or with new_only those whose unique id was not received before from this
   // user on this server. delete_after deletes each message once received. timeout_seconds
   // bounds each wait for the server (30 when not above 0). Ends a session that was open.
+  // A user name or password holding a CR, LF or NUL is refused (kMailBadHeader).
   int login(const std::string& server, const std::string& user, const std::string& password, bool new_only,
             bool delete_after, long timeout_seconds);
   // The messages left to receive; 0 when not logged in.

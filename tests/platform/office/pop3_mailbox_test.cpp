@@ -263,6 +263,10 @@ TEST_F(Pop3, RefusedLogins) {
       << "a certificate for another host name";
   EXPECT_FALSE(sent("tls USER ana"));
   EXPECT_EQ(login(false, false, "otra"), office::kMailLoginFailed);
+  for (const std::string& password : {std::string("x\r\nDELE 1"), std::string("x\nDELE 1"), std::string("x\0y", 3)})
+    EXPECT_EQ(login(false, false, password), office::kMailBadHeader);
+  EXPECT_EQ(mailbox.login(address(), "ana\r\nDELE 1", "secreto", false, false, 5), office::kMailBadHeader);
+  EXPECT_FALSE(sent("tls DELE 1"));
   EXPECT_EQ(mailbox.login("localhost:1/../x", "ana", "secreto", false, false, 5), office::kMailBadServer);
   office::MailMessage m;
   EXPECT_EQ(mailbox.receive(m), office::kMailNotConnected);
