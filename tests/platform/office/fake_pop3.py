@@ -161,6 +161,9 @@ class Server(socketserver.ThreadingTCPServer):
     daemon_threads = True
     allow_reuse_address = True
 
+    def handle_error(self, request, client_address):
+        pass  # a client that refused our certificate: nothing to report
+
 
 server = Server(("127.0.0.1", 0), Session)
 print(server.server_address[1], flush=True)
