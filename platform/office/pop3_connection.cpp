@@ -38,7 +38,7 @@ std::map<int, std::string> numbered_lines(const std::string& listing) {
   std::map<int, std::string> lines;
   std::istringstream in(listing);
   for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
     int number = 0;
     const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), number);
     if (ec != std::errc() || number <= 0 || end == line.data() + line.size() || *end != ' ') continue;

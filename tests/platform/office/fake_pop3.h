@@ -23,8 +23,8 @@ const Pop3Certificates& pop3_certificates();
 
 class FakePop3 {
  public:
-  // Serves folder/mail; mode "tls" (POP3S), "stls" or "plain" (no TLS at all). port() is 0
-  // when it did not start within a few seconds.
+  // Serves folder/mail; mode "tls" (POP3S), "stls", "plain" (no TLS at all) or "mute" (a
+  // server that never answers). port() is 0 when it did not start within a few seconds.
   FakePop3(const std::filesystem::path& folder, const std::string& mode, bool trusted = true);
   ~FakePop3();
   FakePop3(const FakePop3&) = delete;

@@ -3,7 +3,7 @@
     fake_pop3.py FOLDER CERT.pem KEY.pem MODE
 
 MODE "tls" speaks TLS from the start (POP3S); "stls" starts in the clear and offers STLS;
-"plain" never speaks TLS.
+"plain" never speaks TLS; "mute" takes connections and never says a word.
 The mailbox is FOLDER/mail: one file a message, in the order of their names, each file's
 name its unique id. A user "ana" with the password in FOLDER/password ("secreto" when the
 file is missing) may log in. Deletions take effect at QUIT. Every command is appended to
@@ -61,6 +61,9 @@ class Session(socketserver.StreamRequestHandler):
             pass
 
     def serve(self):
+        if mode == "mute":
+            time.sleep(60)
+            return
         names = sorted(os.listdir(mail))
         deleted = set()
         user = None

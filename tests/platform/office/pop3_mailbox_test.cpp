@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -272,6 +273,14 @@ TEST_F(Pop3, RefusedLogins) {
   EXPECT_EQ(mailbox.receive(m), office::kMailNotConnected);
   EXPECT_EQ(mailbox.count(), 0);
   EXPECT_EQ(mailbox.logout(), office::kMailNotConnected);
+}
+
+TEST_F(Pop3, AServerThatDoesNotAnswerWithinTheTimeOut) {
+  serve("mute");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(mailbox.login("localhost:" + std::to_string(server->port()), "ana", "secreto", false, false, 1),
+            office::kMailTimedOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST_F(Pop3, OneFolder) {
