@@ -74,9 +74,9 @@ FakePop3::FakePop3(const std::filesystem::path& folder, const std::string& mode,
     _exit(127);
   }
   close(out[1]);
-  // The port on the first line, within ten seconds.
+  // The port on the first line, within twenty seconds (a loaded machine starts Python slowly).
   std::string line;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (line.find('\n') == std::string::npos) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;

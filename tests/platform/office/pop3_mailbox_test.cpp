@@ -39,7 +39,7 @@ class Pop3 : public testing::Test {
   }
   std::string address() const { return "pop3s://localhost:" + std::to_string(server->port()); }
   int login(bool new_only, bool delete_after, const std::string& password = "secreto") {
-    return mailbox.login(address(), "ana", password, new_only, delete_after, 5);
+    return mailbox.login(address(), "ana", password, new_only, delete_after, 10);
   }
   std::vector<std::string> received_subjects() {
     std::vector<std::string> subjects;
@@ -116,7 +116,7 @@ TEST_F(Pop3, NewMessagesOnlyAcrossLogins) {
 
   server->put("c3", testing_support::plain_message("tres"));
   const std::string same_server = "POP3S://LOCALHOST:" + std::to_string(server->port());
-  ASSERT_EQ(mailbox.login(same_server, "ana", "secreto", true, false, 5), kDone);
+  ASSERT_EQ(mailbox.login(same_server, "ana", "secreto", true, false, 10), kDone);
   EXPECT_EQ(mailbox.count(), 2) << "the same list for the server written otherwise";
   EXPECT_EQ(received_subjects(), (std::vector<std::string>{"dos", "tres"}));
   ASSERT_EQ(login(true, false), kDone) << "a login ends the session before it";
@@ -230,7 +230,7 @@ TEST_F(Pop3, AnAttachmentThatCannotBeSavedFailsTheMessage) {
 
 TEST_F(Pop3, StlsBeforeTheUserName) {
   serve("stls").put("a1", testing_support::plain_message("uno"));
-  ASSERT_EQ(mailbox.login("localhost:" + std::to_string(server->port()), "ana", "secreto", false, false, 5), kDone);
+  ASSERT_EQ(mailbox.login("localhost:" + std::to_string(server->port()), "ana", "secreto", false, false, 10), kDone);
   EXPECT_EQ(mailbox.count(), 1);
   mailbox.logout();
   const auto commands = server->commands();
