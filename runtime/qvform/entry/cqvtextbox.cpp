@@ -8,6 +8,7 @@
 #include "platform/values/date_reading.h"
 #include "platform/values/text.h"
 #include "runtime/qvform/core/input_mask.h"
+#include "runtime/qvform/core/number_mask.h"
 #include "runtime/qvform/form/qvform.h"
 #include "runtime/qvform/popups/qvcalculator.h"
 #include "runtime/qvform/popups/qvcalendar.h"
@@ -24,24 +25,23 @@ CQVTextBox::Kind kind_of(const names::Value& value) {
   return CQVTextBox::Kind::none;
 }
 
-// A sign, digits and one decimal point: the point "." or the one in force.
-QValidator* number_validator(QObject* parent) {
-  QString points = QRegularExpression::escape(".");
-  if (values::decimal_point() != '.') points += QRegularExpression::escape(QString(QChar(values::decimal_point())));
-  return new QRegularExpressionValidator(QRegularExpression("[+-]?[0-9]*([" + points + "][0-9]*)?"), parent);
-}
+// What the mask lets a numeric box hold, with the point "." or the one in force.
+class NumberValidator : public QValidator {
+ public:
+  NumberValidator(NumberMask mask, QObject* parent) : QValidator(parent), mask_(mask) {}
+  State validate(QString& input, int& pos) const override {
+    (void)pos;
+    return mask_.accepts(input.toStdString(), values::decimal_point()) ? Acceptable : Invalid;
+  }
+
+ private:
+  NumberMask mask_;
+};
 
 double text_number(std::string text) {
   for (char& c : text)
     if (c == values::decimal_point()) c = '.';
   return values::leading_number(text);
-}
-
-std::string number_text(double number) {
-  std::string text = values::shortest_text(number);
-  for (char& c : text)
-    if (c == '.') c = values::decimal_point();
-  return text;
 }
 
 // Declares the shared variable when none of that name exists; true when it did so.
@@ -59,6 +59,9 @@ CQVTextBox::CQVTextBox(forms::Container* parent)
       [this](const forms::Variant& v) { SetControlSource(forms::to_text(v)); });
   properties().declare(
       "Value", [this] { return Value(); }, [this](const forms::Variant& v) { SetValue(v); });
+  properties().declare(
+      "InputMask", [this] { return forms::Variant(input_mask_); },
+      [this](const forms::Variant& v) { SetInputMask(forms::to_text(v)); });
   QObject::connect(this, &QLineEdit::textEdited, [this] { user_changed(); });
 }
 
@@ -73,18 +76,39 @@ void CQVTextBox::SetControlSource(const std::string& variable) {
 
 void CQVTextBox::SetKind(Kind kind, int length) {
   kind_ = kind == Kind::none ? Kind::text : kind;
+  length_ = length;
+  apply_kind();
+}
+
+void CQVTextBox::SetInputMask(const std::string& mask) {
+  input_mask_ = mask;
+  apply_kind();
+}
+
+void CQVTextBox::apply_kind() {
+  const QString kept = text();
+  const QValidator* old = validator();
   setValidator(nullptr);
+  delete old;
   setInputMask({});
   setMaxLength(32767);
   switch (kind_) {
     case Kind::number:
-      setValidator(number_validator(this));
+      setValidator(new NumberValidator(NumberMask::parse(input_mask_), this));
       setMaxLength(kNumberLength);
       break;
     case Kind::date: setInputMask(QString::fromStdString(qt_input_mask("99/99/9999"))); break;
     default:
-      if (length > 0) setMaxLength(length);
+      setInputMask(QString::fromStdString(qt_input_mask(input_mask_)));
+      if (length_ > 0) setMaxLength(length_);
   }
+  // A number already there is shown as the mask shows it.
+  if (kind_ == Kind::number && !kept.isEmpty())
+    setText(QString::fromStdString(number_text(text_number(kept.toStdString()))));
+}
+
+std::string CQVTextBox::number_text(double number) const {
+  return NumberMask::parse(input_mask_).text(number, values::decimal_point());
 }
 
 CQVTextBox::Kind CQVTextBox::SourceKind() const {

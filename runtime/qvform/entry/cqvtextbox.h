@@ -1,7 +1,8 @@
 // The single-line field of generated forms: a text, a number or a date, by the kind of
-// the variable its ControlSource names. A numeric box takes only what makes a number; a
+// the variable its ControlSource names. A numeric box takes only what makes a number, as
+// many whole digits and decimals as its InputMask has "9"s before and after the point; a
 // date box types under the mask 99/99/9999; a text box holds at most the length of its
-// variable's text. On a right-click a date box opens the calendar and a numeric box the
+// variable's text, typed under its InputMask when it has one. On a right-click a date box opens the calendar and a numeric box the
 // calculator, when the form allows them.
 #pragma once
 
@@ -28,6 +29,12 @@ class CQVTextBox : public QLineEdit, public CQVDataControl {
   // 0), as SetControlSource does for its variable's.
   void SetKind(Kind kind, int length = 0);
   Kind BoxKind() const { return kind_; }
+
+  // InputMask property. A text box types under it: "9" takes a digit, "X" any character,
+  // every other character stands as it is (input_mask.h). A numeric box takes its digits
+  // and decimals from it (number_mask.h). A date box keeps 99/99/9999.
+  const std::string& InputMask() const { return input_mask_; }
+  void SetInputMask(const std::string& mask);
 
   bool qv_calendarvalue = false;
 
@@ -63,6 +70,11 @@ class CQVTextBox : public QLineEdit, public CQVDataControl {
   void open_calendar();
   void open_calculator();
 
+  void apply_kind();
+  std::string number_text(double number) const;
+
   std::string control_source_;
+  std::string input_mask_;
   Kind kind_ = Kind::text;
+  int length_ = 0;
 };

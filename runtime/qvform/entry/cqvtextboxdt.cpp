@@ -4,24 +4,14 @@
 #include "platform/values/date_reading.h"
 #include "platform/values/text.h"
 #include "runtime/dates/qvdtttoc.h"
-#include "runtime/qvform/core/input_mask.h"
 #include "runtime/qvform/form/qvform.h"
 
 const char* const kInvalidDateTime = "Invalid DateTime";
 
-CQVTextBoxDT::CQVTextBoxDT(forms::Container* parent) : CQVTextBox(parent) {
-  properties().declare(
-      "InputMask", [this] { return forms::Variant(input_mask_); },
-      [this](const forms::Variant& v) { SetInputMask(forms::to_text(v)); });
-}
-
-void CQVTextBoxDT::SetInputMask(const std::string& mask) {
-  input_mask_ = mask;
-  setInputMask(QString::fromStdString(qt_input_mask(mask)));
-}
+CQVTextBoxDT::CQVTextBoxDT(forms::Container* parent) : CQVTextBox(parent) {}
 
 std::string CQVTextBoxDT::QV_nullMask() const {
-  QString blank = QString::fromStdString(input_mask_);
+  QString blank = QString::fromStdString(InputMask());
   for (QChar& c : blank)
     if (c == '9' || c == 'X') c = ' ';
   return blank.toStdString();

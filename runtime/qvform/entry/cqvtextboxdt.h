@@ -13,9 +13,6 @@ class CQVTextBoxDT : public CQVTextBox {
  public:
   explicit CQVTextBoxDT(forms::Container* parent);
 
-  const std::string& InputMask() const { return input_mask_; }
-  void SetInputMask(const std::string& mask);
-
   // The date-time check: false (and the focus kept) while something was typed that is
   // not a date-time.
   bool CheckLostFocus();
@@ -46,7 +43,6 @@ class CQVTextBoxDT : public CQVTextBox {
  private:
   values::DateTime read_text() const;
 
-  std::string input_mask_;
   values::DateTime old_datetime_;
   int date_length_ = 10;
   int time_length_ = 8;

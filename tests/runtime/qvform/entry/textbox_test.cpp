@@ -55,9 +55,15 @@ TEST_F(TextBox, EachKindTakesOnlyWhatItsValueCanHold) {
   scope.declare("m_name", std::string(10, ' '));
   scope.declare("m_qty", 0.0);
   scope.declare("m_date", values::Date{2024, 3, 15});
+  scope.declare("m_price", 0.0);
+  scope.declare("m_code", std::string(8, ' '));
   Box* name = box("m_name");
   Box* qty = box("m_qty");
   Box* date = box("m_date");
+  Box* price = box("m_price");
+  price->SetInputMask("999.99");
+  Box* code = box("m_code");
+  code->SetInputMask("AM 99-X");
   show();
   struct Case {
     Box* box;
@@ -69,13 +75,19 @@ TEST_F(TextBox, EachKindTakesOnlyWhatItsValueCanHold) {
       {qty, "1-2", "12"},                    // a sign only in front
       {name, "abcdefghijkl", "abcdefghij"},  // the variable's length
       {date, "1a5032024", "15/03/2024"},     // digits only, under 99/99/9999
+      {price, "1234.567", "123.56"},         // the mask's digits and decimals
+      {price, "x-1,5", "-15"},               // "," is not the decimal point in force here
+      {code, "12z3", "AM 12-z"},             // a text box's mask: the literals stand
   };
   for (const auto& c : cases) {
     c.box->clear();
     c.box->SetFocus();
+    c.box->setCursorPosition(0);
     QTest::keyClicks(c.box, c.typed);
     EXPECT_EQ(c.box->Text(), c.shown) << c.typed;
   }
+  price->SetValue(2.5);
+  EXPECT_EQ(price->Text(), "2.50") << "shown with the mask's decimals";
   qty->setText("12.5");
   EXPECT_EQ(std::get<double>(qty->FieldValue()), 12.5);
   EXPECT_EQ(std::get<values::Date>(date->FieldValue()), (values::Date{2024, 3, 15}));
