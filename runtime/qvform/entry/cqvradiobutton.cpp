@@ -4,10 +4,13 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <cmath>
 
 #include "platform/desktop/errors.h"
 #include "platform/forms/container.h"
+#include "platform/forms/text_measure.h"
 #include "runtime/qvform/entry/stored_values.h"
 #include "runtime/qvform/form/qvform.h"
 #include "startup/ground/errmw.h"
@@ -106,9 +109,17 @@ void CQvRadioButton::AddData(const names::Value& value, const std::string& capti
   data_.resize(static_cast<std::size_t>(n));
   data_[static_cast<std::size_t>(n - 1)] = value;
   apply_look(button);
-  button->adjustSize();  // the button sizes itself to its caption
+  size_to_caption(button);
   button->setAutoFillBackground(BackStyle == 1);
   button->move(10, button->y());
+}
+
+void CQvRadioButton::size_to_caption(QRadioButton* button) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  const QSize caption(forms::text_width(*button, button->text().toStdString()), forms::line_height(*button));
+  button->resize(button->style()->sizeFromContents(QStyle::CT_RadioButton, &option, caption, button));
 }
 
 void CQvRadioButton::RefreshProp() {

@@ -97,6 +97,8 @@ class CQvRadioButton : public QFrame, public CQVDataControl {
 
  private:
   void apply_look(QRadioButton* button) const;
+  // AutoSize: the caption as the text measure gives it, beside the style's indicator.
+  static void size_to_caption(QRadioButton* button);
   void select(int button);
 
   std::vector<QRadioButton*> buttons_;

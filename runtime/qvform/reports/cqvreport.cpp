@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/desktop/event_loop.h"
+#include "platform/forms/text_measure.h"
 #include "platform/names/variables.h"
 #include "platform/values/text.h"
 #include "runtime/qvform/core/input_mask.h"
@@ -15,8 +16,6 @@
 #include "startup/ground/shared.h"
 
 namespace {
-
-TextWidth g_measure;
 
 // A button of the dialog whose press is a function of the dialog.
 class DialogButton : public CQVCommandButton {
@@ -49,22 +48,15 @@ void assign_text(const std::string& name, const std::string& text) {
 
 }  // namespace
 
-void set_text_width(TextWidth measure) { g_measure = std::move(measure); }
-
-int text_width(const QWidget& widget, const std::string& text) {
-  if (g_measure) return g_measure(widget, text);
-  return widget.fontMetrics().horizontalAdvance(QString::fromStdString(text));
-}
-
 void CQVAskLabel::Init(const std::string& text, int top) {
   SetCaption(text);
   SetTop(top);
   SetWidth(GetWidth());
-  SetHeight(fontMetrics().height() + 2);
+  SetHeight(forms::line_height(*this) + 2);
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-int CQVAskLabel::GetWidth() const { return text_width(*this, Caption()); }
+int CQVAskLabel::GetWidth() const { return forms::text_width(*this, Caption()); }
 
 CQVAskTextBox::CQVAskTextBox(CQVReport* report)
     : QLineEdit(report->container_widget()), forms::Control(this, report, "Textbox"), report_(report) {
@@ -99,7 +91,7 @@ void CQVAskTextBox::Init(int top, const std::string& variable, const std::string
 
 int CQVAskTextBox::GetWidth(const std::string& mask) const {
   const int length = static_cast<int>(QString::fromStdString(mask).size());
-  return text_width(*this, "D") * std::max(static_cast<int>(qvlength), length) + 10;
+  return forms::text_width(*this, "D") * std::max(static_cast<int>(qvlength), length) + 10;
 }
 
 void CQVAskTextBox::LostFocus() {
@@ -150,7 +142,7 @@ void CQVAskComboBox::Init(int top, const std::string& variable, const std::strin
 int CQVAskComboBox::GetWidth() const {
   int longest = 0;
   for (int k = 0; k < count(); ++k) longest = std::max(longest, static_cast<int>(itemText(k).size()));
-  return text_width(*this, "D") * longest + 8 + 40 + 20;
+  return forms::text_width(*this, "D") * longest + 8 + 40 + 20;
 }
 
 void CQVAskComboBox::SetValue() {

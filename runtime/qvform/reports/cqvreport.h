@@ -22,12 +22,6 @@
 
 class CQVReport;
 
-// The width of a text, in pixels, in a widget's font: the text's width in average
-// characters times the font's average character width. Tests install widths of their own.
-using TextWidth = std::function<int(const QWidget& widget, const std::string& text)>;
-void set_text_width(TextWidth measure);  // an empty function puts the font's measure back
-int text_width(const QWidget& widget, const std::string& text);
-
 class CQVAskLabel : public CQVLabel {
  public:
   explicit CQVAskLabel(forms::Container* parent) : CQVLabel(parent) {}

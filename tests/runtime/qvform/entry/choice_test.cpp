@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "platform/desktop/errors.h"
+#include "platform/forms/text_measure.h"
 #include "runtime/qvform/controls/cqvlabel.h"
 #include "runtime/qvform/entry/cqvcheckbox.h"
 #include "runtime/qvform/entry/cqvradiobutton.h"
@@ -63,6 +64,26 @@ TEST_F(Choice, AnOptionGroupLaysItsButtonsDownItsHeight) {
     }
     EXPECT_EQ(forms::to_int(g->Value()), 1) << "button 1 selected";
   }
+}
+
+TEST_F(Choice, AnOptionGroupsButtonsSizeThemselvesToTheMeasureOfTheirCaptions) {
+  const forms::FixedTextMeasure measure(7, 15, {{"Transfer", 100}});
+  const forms::ScopedTextMeasure scoped(measure);
+  Group* g = group(3);
+  g->AddData(std::string("C"), "Cash");
+  g->qvfontsize = 30;  // a font far bigger than the measure: the measure decides
+  g->AddData(std::string("K"), "Card + fee");
+  g->AddData(std::string("T"), "Transfer");
+  g->InitControl();
+  const int indicator = g->Buttons(1)->width() - 4 * 7;  // what the style puts beside the caption
+  EXPECT_GT(indicator, 0);
+  EXPECT_EQ(g->Buttons(2)->width(), indicator + 10 * 7);
+  EXPECT_EQ(g->Buttons(3)->width(), indicator + 100) << "a text the measure names";
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(g->Buttons(i)->height(), g->Buttons(1)->height()) << "one line of the measure, whatever the font";
+    EXPECT_EQ(g->Buttons(i)->x(), 10);
+  }
+  EXPECT_GE(g->Buttons(1)->height(), 15);
 }
 
 TEST_F(Choice, AnOptionGroupMatchesStoredValuesByTypeAndText) {

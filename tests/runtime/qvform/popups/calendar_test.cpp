@@ -1,5 +1,6 @@
 // The calendar pop-up: its grid of 42 days for any month, navigation across leap years,
-// captions by language, its layout in pixels whatever the font, and what it hands back.
+// captions by language, its layout in pixels whatever the font or the measure of its
+// texts, and what it hands back.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,9 +12,11 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/desktop/clock.h"
 #include "platform/desktop/keyboard.h"
+#include "platform/forms/text_measure.h"
 #include "platform/names/variables.h"
 #include "runtime/qvform/popups/qvcalculator.h"
 #include "runtime/qvform/popups/qvcalendar.h"
@@ -142,14 +145,23 @@ TEST_F(Calendar, ClicksOnTheHeaderStepTheMonthOrTheYear) {
   EXPECT_EQ(c->qvseldate, (values::Date{2023, 7, 10}));
 }
 
-TEST_F(Calendar, ItsLayoutIsInPixelsWhateverTheFont) {
+TEST_F(Calendar, ItsLayoutIsInPixelsWhateverTheFontOrTheMeasureOfItsTexts) {
   const QFont kept = QApplication::font();
-  for (int size : {6, 30}) {
+  const forms::FixedTextMeasure narrow(1, 4);
+  const forms::FixedTextMeasure wide(40, 60);
+  struct Case {
+    int font_size;
+    const forms::TextMeasure* measure;
+  } cases[] = {{6, &narrow}, {30, &wide}, {6, &wide}, {30, nullptr}};
+  for (const Case& k : cases) {
     QFont f = kept;
-    f.setPointSize(size);
+    f.setPointSize(k.font_size);
     QApplication::setFont(f);
+    std::optional<forms::ScopedTextMeasure> measure;
+    if (k.measure != nullptr) measure.emplace(*k.measure);
     auto c = calendar({2024, 6, 10});
-    EXPECT_EQ(c->size(), QSize(210, 171)) << size;
+    const std::string which = std::to_string(k.font_size) + (k.measure == &narrow ? " narrow" : k.measure ? " wide" : "");
+    EXPECT_EQ(c->size(), QSize(210, 171)) << which;
     struct Member {
       QWidget* widget;
       QRect geometry;
@@ -160,8 +172,8 @@ TEST_F(Calendar, ItsLayoutIsInPixelsWhateverTheFont) {
         {c->days[0], {0, 51, 30, 20}},     {c->days[8], {30, 71, 30, 20}},    {c->days[41], {180, 151, 30, 20}},
     };
     for (const auto& m : members)
-      EXPECT_EQ(m.widget->geometry(), m.geometry) << m.widget->objectName().toStdString() << " " << size;
-    if (size == 6) picture(*c, "calendar");
+      EXPECT_EQ(m.widget->geometry(), m.geometry) << m.widget->objectName().toStdString() << " " << which;
+    if (k.font_size == 6 && k.measure == &narrow) picture(*c, "calendar");
   }
   QApplication::setFont(kept);
 }

@@ -10,25 +10,21 @@
 #include <map>
 
 #include "platform/desktop/dialogs.h"
+#include "platform/forms/text_measure.h"
 #include "platform/names/variables.h"
 #include "startup/ground/shared.h"
 
 namespace {
 
-// Widths as the test says: a label's by its text, 6 pixels for the letter "D".
+// Widths as the test says: a label's by its text, 6 pixels a character (the letter "D"
+// included), lines 13 pixels high.
 class Widths {
  public:
-  explicit Widths(std::map<std::string, int> texts) : texts_(std::move(texts)) {
-    set_text_width([this](const QWidget&, const std::string& text) {
-      if (text == "D") return 6;
-      auto it = texts_.find(text);
-      return it == texts_.end() ? 50 : it->second;
-    });
-  }
-  ~Widths() { set_text_width(nullptr); }
+  explicit Widths(std::map<std::string, int> texts) : measure_(6, 13, std::move(texts)), scoped_(measure_) {}
 
  private:
-  std::map<std::string, int> texts_;
+  forms::FixedTextMeasure measure_;
+  forms::ScopedTextMeasure scoped_;
 };
 
 // A report whose asks and hooks the test gives.
@@ -83,6 +79,9 @@ TEST_F(ReportDialog, TheLayoutFollowsTheWidestLabelAndInput) {
   };
   run(report, [](TestReport& r) {
     EXPECT_EQ(r.width(), 230);
+    EXPECT_EQ(r.height(), 2 * 20 + (13 + 2) + 23 + 20) << "the asks, a label's height, the buttons, margins";
+    EXPECT_EQ(r.member("qv_l1")->Height(), 13 + 2);
+    EXPECT_EQ(r.qv_ok->Top(), 2 * 20 + 15 + 10);
     for (const char* label : {"qv_l1", "qv_l2"}) {
       const forms::Control* l = r.member(label);
       ASSERT_TRUE(l);
