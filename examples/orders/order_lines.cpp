@@ -7,6 +7,7 @@
 #include "platform/values/text.h"
 #include "platform/values/values.h"
 #include "runtime/qvform/controls/cqvdatacontrol.h"
+#include "runtime/qvform/entry/cqvtextboxsf.h"
 #include "runtime/qvform/grids/grid_rows.h"
 #include "runtime/qvform/grids/qvheader.h"
 
@@ -33,19 +34,20 @@ class LineCell : public QLineEdit, public CQVDataControl {
   void replace_selection(const std::string& text) override { insert(QString::fromStdString(text)); }
 };
 
-// A number cell gives its value as a number.
-class NumberCell : public LineCell {
- public:
-  using LineCell::LineCell;
-  forms::Variant Value() const override { return values::leading_number(text().toStdString()); }
-};
+// A number cell: a text-box cell that takes the digits and decimals of its mask.
+CQVTextBoxSf* number_cell(CQvColumn& column, const char* mask) {
+  auto* cell = new CQVTextBoxSf(&column);
+  cell->SetKind(CQVTextBox::Kind::number);
+  cell->SetInputMask(mask);
+  return cell;
+}
 
 }  // namespace
 
 OrderLinesGrid::OrderLinesGrid(forms::Container* parent) : CQvSubTrn(parent) {
   new LineCell(AddColumn("ITEM", "Item", 170));
-  new NumberCell(AddColumn("QTY", "Quantity", 70));
-  new NumberCell(AddColumn("PRICE", "Price", 70));
+  number_cell(AddColumn("QTY", "Quantity", 70), kQuantityMask);
+  number_cell(AddColumn("PRICE", "Price", 70), kPriceMask);
   AddColumn("AMOUNT", "Amount", 80).SetEnabled(false);
   // The headers open the grid's context menu, which lists or exports the lines; they sort
   // nothing (no attribute), as the lines keep the order's order.
@@ -59,9 +61,10 @@ void OrderLinesGrid::createtemp() {
   qv_sfalias = values::upper(file.stem().string());
   grid_rows::RememberCurrent remember;
   select_spare_area();
+  // The amount holds the largest quantity times the largest price the cells take.
   tables::use(tables::Table::create(file.string(),
                                     {tables::text_field("ITEM", 30), tables::number_field("QTY", 8),
-                                     tables::number_field("PRICE", 10, 2), tables::number_field("AMOUNT", 12, 2)}),
+                                     tables::number_field("PRICE", 10, 2), tables::number_field("AMOUNT", 18, 2)}),
               qv_sfalias);
 }
 

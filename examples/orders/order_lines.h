@@ -1,8 +1,10 @@
 // The lines of the order form: a transaction grid of item, quantity, price and amount over
 // a temporary table, loaded from the example's database (order_data.h) with the lines of
-// the order whose number the form's reference holds, then the insertion row. A right-click
-// on a column's header opens the grid's context menu: list the lines, export them to a
-// file, or open them in the spreadsheet program.
+// the order whose number the form's reference holds, then the insertion row. The quantity
+// and the price are text-box cells under numeric masks: whole units, and a price with two
+// decimals; letters do not enter. A right-click on a column's header opens the grid's
+// context menu: list the lines, export them to a file, or open them in the spreadsheet
+// program.
 //
 // Saving the form in insert mode keeps the line typed on the insertion row as a line of the
 // order (stored in the database when the order has a number) and offers a new insertion
@@ -14,6 +16,10 @@
 
 #include "examples/orders/order_data.h"
 #include "runtime/qvform/grids/cqvsubtrn.h"
+
+// The masks of the quantity and price cells, as the lines table holds them.
+inline constexpr const char* kQuantityMask = "99999999";
+inline constexpr const char* kPriceMask = "9999999.99";
 
 class OrderLinesGrid : public CQvSubTrn {
  public:

@@ -1,5 +1,7 @@
 #include "runtime/qvform/entry/cqvtextboxsf.h"
 
+#include <QFocusEvent>
+
 #include "runtime/qvform/entry/help_topic.h"
 #include "runtime/qvform/form/qvform.h"
 #include "runtime/qvform/grids/cqvsubfile.h"
@@ -10,6 +12,11 @@ void CQVTextBoxSf::SetValue(const forms::Variant& value) {
   if (ControlSource().empty() && std::holds_alternative<double>(value) && BoxKind() != Kind::number)
     SetKind(Kind::number);
   CQVTextBox::SetValue(value);
+}
+
+void CQVTextBoxSf::focusInEvent(QFocusEvent* event) {
+  CQVTextBox::focusInEvent(event);
+  if (event->reason() != Qt::MouseFocusReason && inputMask().isEmpty()) selectAll();
 }
 
 void CQVTextBoxSf::GotFocus() { set_help_topic(HelpContextID); }

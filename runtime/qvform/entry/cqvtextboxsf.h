@@ -27,6 +27,11 @@ class CQVTextBoxSf : public CQVTextBox, public CellEditor {
   void LostFocus() override { QVLostFocus(); }
   // For the generated subclass.
   virtual void RefreshSfAtt() {}
+
+ protected:
+  // A cell reached by the keyboard or by a move of the grid holds its whole text selected,
+  // so that typing replaces it; a click leaves the caret where it fell.
+  void focusInEvent(QFocusEvent* event) override;
 };
 
 class CQVTextBoxDTSf : public CQVTextBoxDT, public CellEditor {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
+#include <span>
 
 #include "examples/orders/order_data.h"
 #include "examples/orders/order_form.h"
@@ -15,6 +16,7 @@
 #include "platform/tables/tables.h"
 #include "platform/values/text.h"
 #include "platform/values/values.h"
+#include "runtime/qvform/entry/cqvtextboxsf.h"
 #include "tests/support/work_dir.h"
 
 namespace {
@@ -99,6 +101,45 @@ TEST_F(OrderGrids, ALineTypedOnTheInsertionRowIsKeptBySaveAndStored) {
   const OrderDocument printed = form->document();
   ASSERT_EQ(printed.lines.size(), 4u) << "the printed order takes the grid's lines";
   EXPECT_EQ(printed.lines[3].item, "Hooks");
+}
+
+TEST_F(OrderGrids, TheQuantityAndPriceCellsTakeOnlyWhatTheirMasksHold) {
+  to_insertion_row();
+  QTest::keyClicks(QApplication::focusWidget(), "Washers");
+  struct Case {
+    const char* typed;
+    const char* shown;  // as typed: the point "." is taken whatever the one in force
+    double stored;
+  };
+  const Case quantities[] = {{"123456789", "12345678", 12345678},
+                             {"2x5", "25", 25},
+                             {"abc", "25", 25},  // nothing of it enters: the value stays
+                             {"1.5", "15", 15}};
+  const Case prices[] = {
+      {"12345678.5", "1234567.5", 1234567.5}, {"1.2", "1.2", 1.2}, {"3.456", "3.45", 3.45}, {"x7", "7", 7}};
+  tables::Table& temp = tables::get(form->grdLines->qv_sfalias);
+  for (int column : {2, 3}) {
+    for (const Case& c : column == 2 ? std::span<const Case>(quantities) : std::span<const Case>(prices)) {
+      form->grdLines->ActivateCell(4, column);
+      auto* cell = dynamic_cast<CQVTextBoxSf*>(QApplication::focusWidget());
+      ASSERT_NE(cell, nullptr) << "a text-box cell in column " << column;
+      cell->selectAll();
+      QTest::keyClicks(cell, c.typed);
+      EXPECT_EQ(cell->Text(), c.shown) << c.typed;
+      form->grdLines->ActivateCell(4, 1);  // leaving the cell gives its value to the row
+      EXPECT_DOUBLE_EQ(temp.number(column == 2 ? "QTY" : "PRICE"), c.stored) << c.typed;
+    }
+  }
+  form->grdLines->ActivateCell(4, 3);
+  EXPECT_EQ(dynamic_cast<CQVTextBoxSf*>(QApplication::focusWidget())->Text(), shown("7.00"))
+      << "a price given to the cell shows its two decimals";
+  QTest::mouseClick(form->cmdSave, Qt::LeftButton);
+  const std::vector<StoredLine> stored = stored_lines("1004");
+  ASSERT_EQ(stored.size(), 4u);
+  EXPECT_EQ(stored[3].item, "Washers");
+  EXPECT_EQ(stored[3].quantity, 15);
+  EXPECT_EQ(stored[3].price, 7);
+  EXPECT_EQ(column(*form->grdLines, 3)[3], shown("105.00"));
 }
 
 TEST_F(OrderGrids, LeavingATypedInsertionRowAsksAndNoKeepsIt) {
