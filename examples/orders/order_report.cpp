@@ -163,20 +163,24 @@ void OrderReport::preview() {
   out.QvEndPrn(hdc, 0);
 }
 
-void OrderReport::write_pdf(const std::string& file) {
+std::string write_order_pdf(const OrderDocument& order, const std::string& file) {
   QVRptPDF out;
   int hdc = 0, x = kResolution, y = kResolution;
+  std::string error;
   out.QvPrInit(hdc, 0, x, y, 0, "", "", "", 0, 1, kA4, 0, 0, 0, 1, 0, 0, 2, 1);
   if (out.QvSetDocName(hdc, file) != 1) {
-    error_ = "The PDF file " + file + " cannot be written.";
+    error = "The PDF file " + file + " cannot be written.";
   } else {
-    draw_order(out, hdc, order_, order_logo());
-    if (out.QvEndDoc(hdc, 0) == 1)
-      written_ = file;
-    else
-      error_ = "The PDF file " + file + " could not be written.";
+    draw_order(out, hdc, order, order_logo());
+    if (out.QvEndDoc(hdc, 0) != 1) error = "The PDF file " + file + " could not be written.";
   }
   out.QvEndPrn(hdc, 0);
+  return error;
+}
+
+void OrderReport::write_pdf(const std::string& file) {
+  error_ = write_order_pdf(order_, file);
+  if (error_.empty()) written_ = file;
   if (!error_.empty())
     desktop::dialogs().message_box(error_, "Order", desktop::box::kOk);
   else if (QVToolBar* tb = qvtb())

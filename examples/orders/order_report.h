@@ -34,6 +34,9 @@ std::string order_logo();
 // page's QvStartPg to the last page's QvEndPg. Answers the number of pages.
 int draw_order(ReportOutput& out, int hdc, const OrderDocument& order, const std::string& logo);
 
+// Writes the order as a PDF file; answers the error's text, empty when it was written.
+std::string write_order_pdf(const OrderDocument& order, const std::string& file);
+
 class OrderReport : public CQVReport {
  public:
   // The variables that the asks edit; the caller declares them (print_order does).

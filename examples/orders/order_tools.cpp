@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include "examples/orders/order_form.h"
+#include "examples/orders/order_mail.h"
 #include "platform/desktop/event_loop.h"
 #include "platform/desktop/main_window.h"
 #include "platform/forms/form.h"
@@ -36,6 +37,8 @@ void toolbar_handler(const std::string& target) {
     form->DoDelete();
   else if (what == "PRINT")
     form->PrintOrder();
+  else if (what == "MAIL")
+    mail_order_of(*form);
 }
 
 // A small square picture of one colour, for the buttons and the list's icons.
@@ -134,12 +137,14 @@ QVFrmToolBar* make_order_toolbar(OrderForm& form) {
   auto* bar = new QVFrmToolBar;
   bar->SetName("tbOrders");
   bar->Init("tbhandler", "ORDERS");
-  static const std::string kPictures[] = {"new", "save", "delete", "print"};
-  const QColor colours[] = {QColor(60, 160, 60), QColor(40, 110, 200), QColor(200, 50, 50), QColor(90, 90, 90)};
+  static const std::string kPictures[] = {"new", "save", "delete", "print", "mail"};
+  const QColor colours[] = {QColor(60, 160, 60), QColor(40, 110, 200), QColor(200, 50, 50), QColor(90, 90, 90),
+                            QColor(150, 90, 170)};
   const std::string dir = QDir::tempPath().toStdString();
   bar->AddStart("ORDERS");
-  const char* tips[] = {"New order", "Save the order", "Delete the order", "Print the order"};
-  for (int i = 0; i < 4; ++i) {
+  const char* tips[] = {"New order", "Save the order", "Delete the order", "Print the order",
+                        "Send the order by mail"};
+  for (int i = 0; i < 5; ++i) {
     if (i == 3) bar->AddSeparator("sepPrint");
     const std::string picture = dir + "/qv_orders_" + kPictures[i] + ".png";
     square(colours[i], 20).save(QString::fromStdString(picture));

@@ -38,7 +38,8 @@ class SmtpSink {
   int port() const { return port_; }
 
   // Message n (1, 2, ...) as the sink recorded it: each key with its values in order
-  // ("rcpt", "header.to", "attachment", "text", ...). Empty when there is no such message.
+  // ("rcpt", "header.to", "attachment", "saved", "text", ...). Empty when there is no such
+  // message.
   std::map<std::string, std::vector<std::string>> message(int n) const;
   // The login attempts, one line each ("PLAIN tls").
   std::string logins() const;

@@ -6,9 +6,10 @@
 # that a client that would send a password in the clear is caught), prints its port on
 # standard output, and ends when standard input closes.
 # For message N it writes FOLDER/N.message, lines "key=value": mail_from, one rcpt per
-# envelope recipient, header.NAME for each header as a mail parser decodes it, one
-# attachment=NAME|TYPE|SHA256 each, tls=1 or 0, and text= the plain text (line ends as
-# "\n"). Every login attempt adds a line "MECHANISM tls|plain" to FOLDER/logins.
+# envelope recipient, header.NAME for each header as a mail parser decodes it, for each
+# attachment attachment=NAME|TYPE|SHA256 and saved=PATH (its bytes, FOLDER/N-K.attachment),
+# tls=1 or 0, and text= the plain text (line ends as "\n"). Every login attempt adds a
+# line "MECHANISM tls|plain" to FOLDER/logins.
 import asyncio
 import email
 import email.policy
@@ -60,12 +61,16 @@ class Keeper:
                 text = part.get_content()
                 continue
             data = part.get_payload(decode=True) or b""
+            saved = os.path.join(folder, "%d-%d.attachment" % (Keeper.count, len(parts) + 1))
+            with open(saved, "wb") as f:
+                f.write(data)
             parts.append({"name": name, "type": part.get_content_type(),
-                          "sha256": hashlib.sha256(data).hexdigest(), "size": len(data)})
+                          "sha256": hashlib.sha256(data).hexdigest(), "saved": saved})
         lines = ["mail_from=" + envelope.mail_from]
         lines += ["rcpt=" + r for r in envelope.rcpt_tos]
         lines += ["header.%s=%s" % (k.lower(), one_line(str(v))) for k, v in message.items()]
         lines += ["attachment=%s|%s|%s" % (p["name"], p["type"], p["sha256"]) for p in parts]
+        lines += ["saved=" + p["saved"] for p in parts]
         lines.append("tls=%d" % encrypted(server, session))
         lines.append("text=" + one_line(text))
         path = os.path.join(folder, "%d.message" % Keeper.count)

@@ -44,7 +44,7 @@ class OrderTools : public testing::Test {
 TEST_F(OrderTools, AToolbarClickRunsTheProgramsHandlerOnTheOrder) {
   toolbar = make_order_toolbar(*form);
   EXPECT_EQ(toolbar->member_names(),
-            (std::vector<std::string>{"btnnew", "btnsave", "btndelete", "sepPrint", "btnprint"}));
+            (std::vector<std::string>{"btnnew", "btnsave", "btndelete", "sepPrint", "btnprint", "btnmail"}));
   auto* save = dynamic_cast<qvtoolbutton*>(toolbar->member("btnsave"));
   ASSERT_NE(save, nullptr);
   QTest::mouseClick(save->sense(), Qt::LeftButton, {}, QPoint(5, 5));
