@@ -46,7 +46,8 @@ int MailComponent::loginsmtp(const std::string& server, const std::string& name,
   SmtpAccount account;
   account.url = mail_url(MailProtocol::kSmtp, server);
   if (account.url.empty()) return done(kMailBadServer);
-  if (breaks_header(name) || !plain_address(address)) return done(kMailBadHeader);
+  if (breaks_header(name) || breaks_header(user) || breaks_header(password) || !plain_address(address))
+    return done(kMailBadHeader);
   std::string shown;
   for (char c : name)
     if (c != '"' && c != '\\') shown += c;

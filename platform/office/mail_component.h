@@ -30,6 +30,8 @@ class MailComponent {
   int loginmapi(const std::string& profile, double skipread, double markread);
   // Checks the server, its certificate and the login (when a user is given) and keeps them
   // for send: name and address are the sender's; timeout in seconds (30 when not above 0).
+  // A CR or LF in the name, the user or the password, or an address that is not plain, is
+  // kMailBadHeader.
   int loginsmtp(const std::string& server, const std::string& name, const std::string& address,
                 const std::string& user, const std::string& password, double timeout);
   // Logs in to the POP3 mailbox (pop3_mailbox.h): newmessages not 0 receives only the

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <memory>
 
@@ -139,6 +140,15 @@ TEST_F(MailSend, AnswersTheLoginsAndSendsFailuresAsCodes) {
   EXPECT_EQ(login(mail, "smtps://" + server(), "wrong"), office::kMailLoginFailed);
   EXPECT_EQ(login(mail, "http://" + server()), office::kMailBadServer);
   EXPECT_EQ(mail.loginsmtp("smtps://" + server(), "Ventas", "ventas", "user", "secret", 10), office::kMailBadHeader);
+  const std::string tried = sink_->logins();
+  for (const auto& [name, address, user, password] : std::vector<std::array<std::string, 4>>{
+           {"Ventas\r\nBcc: x@example.com", "ventas@example.com", "user", "secret"},
+           {"Ventas", "ventas@example.com\r\nRCPT TO:<x@example.com>", "user", "secret"},
+           {"Ventas", "ventas@example.com", "user\r\nQUIT", "secret"},
+           {"Ventas", "ventas@example.com", "user", "secret\nQUIT"}})
+    EXPECT_EQ(mail.loginsmtp("smtps://" + server(), name, address, user, password, 10), office::kMailBadHeader)
+        << user << " " << password;
+  EXPECT_EQ(sink_->logins(), tried) << "nothing was tried with a refused login";
   ASSERT_EQ(login(mail, "smtps://" + server()), office::kDone);
 
   struct Case {
@@ -172,6 +182,32 @@ TEST_F(MailSend, AnswersTheLoginsAndSendsFailuresAsCodes) {
   EXPECT_EQ(sink_->message(1)["rcpt"], (std::vector<std::string>{"ana@example.com", "b@example.com"}));
   EXPECT_EQ(mail.logout(), office::kDone);
   EXPECT_EQ(mail.send("ana@example.com", "", "", "Hola", "Texto", ""), office::kMailNotConnected);
+}
+
+TEST_F(MailSend, EncodesLongSubjectsAndNamesThatAreNotAscii) {
+  SmtpSink& sink = start(SmtpSink::Mode::kTls);
+  office::MailComponent mail;
+  ASSERT_EQ(mail.loginsmtp("smtps://" + server(), "Área de Ventas, Año 2026", "ventas@example.com", "", "", 10),
+            office::kDone);
+  const std::string subject = "Pedido nº 12 — confirmación de envío y facturación del mes de diciembre: ñandú €";
+  ASSERT_EQ(mail.send("\"Pérez, Ana\" <ana@example.com>", "", "", subject, "€", ""), office::kDone);
+  auto got = sink.message(1);
+  EXPECT_EQ(got["header.subject"], std::vector<std::string>{subject});
+  EXPECT_EQ(got["header.from"], std::vector<std::string>{"\"Área de Ventas, Año 2026\" <ventas@example.com>"});
+  EXPECT_EQ(got["header.to"], std::vector<std::string>{"\"Pérez, Ana\" <ana@example.com>"});
+  EXPECT_EQ(got["text"], std::vector<std::string>{"€"});
+}
+
+TEST_F(MailSend, AServerThatDoesNotAnswerOrIsNotThereFailsWithinTheTimeOut) {
+  start(SmtpSink::Mode::kTls);
+  office::MailComponent mail;
+  // A plain start on a port that waits for TLS: neither side speaks first.
+  EXPECT_EQ(mail.loginsmtp("smtp://" + server(), "Ventas", "ventas@example.com", "", "", 1),
+            office::kMailTimedOut);
+  const std::string gone = server();
+  sink_.reset();
+  EXPECT_EQ(mail.loginsmtp("smtps://" + gone, "Ventas", "ventas@example.com", "", "", 1),
+            office::kMailCannotConnect);
 }
 
 TEST(MailMapi, EveryStepOfMapiModeAnswersItsCode) {
