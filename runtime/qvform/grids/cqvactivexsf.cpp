@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr const char* kSortTag = "ITMPSORT";
 constexpr const char* kSettingsKey = "Software\\Qavoren\\TempTables";
 
 // The runtime's last-key codes of the keys that move the active row.
@@ -54,7 +53,7 @@ class Hourglass {
 }  // namespace
 
 CQvActiveXSf::CQvActiveXSf(forms::Container* parent)
-    : QWidget(parent->container_widget()), CQVControl(this, parent, "Olecontrol", kMarks | kFrmNo) {
+    : QWidget(parent->container_widget()), SubfileBase(this, parent, "Olecontrol", kMarks | kFrmNo) {
   setFocusPolicy(Qt::TabFocus);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -63,38 +62,7 @@ CQvActiveXSf::CQvActiveXSf(forms::Container* parent)
   setFocusProxy(view_);
   view_->installEventFilter(this);
 
-  forms::Properties& p = properties();
-  p.bind("qv_lastvld1", qv_lastvld1);
-  p.bind("qv_sfalias", qv_sfalias);
-  p.bind("qv_sfname", qv_sfname);
-  p.bind("qv_sf_lines", qv_sf_lines);
-  p.bind("qv_gridtbl", qv_gridtbl);
-  p.bind("qv_loadall", qv_loadall);
-  p.bind("qv_old_row", qv_old_row);
-  p.bind("qv_all_loaded", qv_all_loaded);
-  p.bind("qv_cupos", qv_cupos);
-  p.bind("qv_rec_loaded", qv_rec_loaded);
-  p.bind("qv_rec_modif", qv_rec_modif);
-  p.bind("qv_key_modif", qv_key_modif);
-  p.bind("qv_ins_row", qv_ins_row);
-  p.bind("qv_del_rec", qv_del_rec);
-  p.bind("qv_refreshkeeppos", qv_refreshkeeppos);
-  p.bind("qv_last_focus", qv_last_focus);
-  p.bind("qv_focusingrid", qv_focusingrid);
-  p.bind("qv_lastkey", qv_lastkey);
-  p.bind("qv_destroy", qv_destroy);
-  p.bind("qv_sort_ix", qv_sort_ix);
-  p.bind("qv_same_row", qv_same_row);
-  p.bind("qv_can_changerow", qv_can_changerow);
-  p.bind("qv_auto_go_top", qv_auto_go_top);
-  p.bind("qv_sf_delete", qv_sf_delete);
-  p.bind("qv_need_load", qv_need_load);
-  p.bind("qv_savedpos", qv_savedpos);
-  p.bind("qv_allowclicksort", qv_allowclicksort);
-  p.bind("qv_dynamicforecolor", qv_dynamicforecolor);
-  p.bind("qv_dynamicbackcolor", qv_dynamicbackcolor);
-  p.bind("qv_sb_row", qv_sb_row);
-  p.bind("qv_restore_after_load", qv_restore_after_load);
+  qv_loadall = true;
 }
 
 CQvActiveXSf::~CQvActiveXSf() { view_->set_table_model(nullptr); }
@@ -129,16 +97,6 @@ void CQvActiveXSf::ResetADO() {
 }
 
 void CQvActiveXSf::Init() { createtemp(); }
-
-void CQvActiveXSf::Destroy() {
-  qv_destroy = true;
-  DeleteTemp();
-  qv_destroy = false;
-}
-
-void CQvActiveXSf::QVSetFocus() {
-  if (QVForm* f = thisform(); f == nullptr || f->qv_setfocus_allowed) SetFocus();
-}
 
 void CQvActiveXSf::LoadObj(int kind) {
   if (kind != 3 && kind != 4) return;
@@ -192,34 +150,6 @@ void CQvActiveXSf::DeleteTemp() {
   if (!values::blank(qv_sort_ix)) erase(values::alltrim(qv_sort_ix));
 }
 
-void CQvActiveXSf::SF(int operation, int& end) {
-  grid_rows::RememberCurrent remember;
-  switch (operation) {
-    case 3: loadvar(); break;
-    case 4: savetemp(); break;
-    case 8:
-      tables::select(qv_sfalias);
-      tables::current()->go_top();
-      break;
-    case 9:
-      tables::select(qv_sfalias);
-      tables::current()->skip(1);
-      break;
-    case 10: {
-      tables::select(qv_sfalias);
-      tables::Table& temp = *tables::current();
-      if (temp.eof()) break;
-      grid_rows::delete_and_land(temp);
-      qv_sf_delete = true;
-      ++qv_del_rec;
-      Refresh();
-      break;
-    }
-    default: return;
-  }
-  if (const tables::Table* t = tables::current(); t != nullptr && t->eof()) end = 1;
-}
-
 void CQvActiveXSf::UpdateSameRowVar(int y) {
   const int top = Top() + RelativeRow() * RowHeight();
   qv_same_row = top <= y && y <= top + RowHeight();
@@ -230,14 +160,6 @@ bool CQvActiveXSf::QV_isRowChange(bool mouse_down) {
   if (mouse_down && !qv_same_row) return true;
   if ((last_key_ == kUp || last_key_ == kPageUp) && ActiveRow() > 1) return true;
   return last_key_ == kDown || last_key_ == kPageDown;
-}
-
-void CQvActiveXSf::SaveFocus(int tab_index) {
-  qv_last_focus = tab_index;
-  if (auto* holder = dynamic_cast<CQVControl*>(forms::Control::parent()))
-    holder->SaveFocus(TabIndex());
-  else if (QVForm* f = thisform(); f != nullptr && forms::Control::parent() == f)
-    f->SaveFocus(TabIndex());
 }
 
 void CQvActiveXSf::SizeLastCol() {
@@ -260,16 +182,10 @@ void CQvActiveXSf::Sort(const std::string& expression, const names::Value& order
     tables::Table* exclusive = tables::current();
     const std::string field = values::alltrim(expression);
     // The whole field: texts are not cut to a part of them here.
-    tables::KeyPart part{field, 0, false};
-    for (const tables::Field& f : exclusive->fields())
-      if (values::iequals(f.name, field) &&
-          (f.type == tables::FieldType::number || f.type == tables::FieldType::floating ||
-           f.type == tables::FieldType::integer))
-        part.natural = true;
-    exclusive->build_tag({kSortTag, {part}});
+    exclusive->build_tag({grid_rows::kSortTag, {grid_rows::sort_key(*exclusive, field, 0)}});
     reopen(qv_sfalias, tables::Mode::shared);
     tables::Table& temp = *tables::current();
-    temp.set_order(kSortTag, descending);
+    temp.set_order(grid_rows::kSortTag, descending);
     temp.go_top();
     loadvar();
   }
@@ -277,17 +193,8 @@ void CQvActiveXSf::Sort(const std::string& expression, const names::Value& order
   Refresh();
 }
 
-void CQvActiveXSf::SaveGridPos() {
-  tables::select(qv_sfalias);
-  qv_savedpos = static_cast<int>(grid_rows::recno(*tables::current()));
-}
-
 void CQvActiveXSf::RestoreGridPos() {
-  tables::select(qv_sfalias);
-  tables::Table& temp = *tables::current();
-  if (qv_savedpos != 0 && static_cast<std::uint32_t>(qv_savedpos) != grid_rows::recno(temp) &&
-      static_cast<std::uint32_t>(qv_savedpos) <= temp.record_count())
-    temp.go_to(static_cast<std::uint32_t>(qv_savedpos));
+  SubfileBase::RestoreGridPos();
   Refresh();
 }
 

@@ -91,7 +91,7 @@ void CQvColumn::SetHeader(std::unique_ptr<CQvColumnHeader> header) {
 }
 
 CQvSubFile::CQvSubFile(forms::Container* parent)
-    : QTableView(parent->container_widget()), CQVControl(this, parent, "Grid", kMarks) {
+    : QTableView(parent->container_widget()), SubfileBase(this, parent, "Grid", kMarks) {
   attach("");
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -126,38 +126,7 @@ CQvSubFile::CQvSubFile(forms::Container* parent)
 
   forms::Properties& p = properties();
   p.bind("DeleteMark", DeleteMark);
-  p.bind("qv_lastvld1", qv_lastvld1);
-  p.bind("qv_sfalias", qv_sfalias);
-  p.bind("qv_sfname", qv_sfname);
-  p.bind("qv_sf_lines", qv_sf_lines);
-  p.bind("qv_gridtbl", qv_gridtbl);
-  p.bind("qv_loadall", qv_loadall);
-  p.bind("qv_old_row", qv_old_row);
-  p.bind("qv_all_loaded", qv_all_loaded);
-  p.bind("qv_cupos", qv_cupos);
-  p.bind("qv_rec_loaded", qv_rec_loaded);
-  p.bind("qv_rec_modif", qv_rec_modif);
-  p.bind("qv_key_modif", qv_key_modif);
-  p.bind("qv_ins_row", qv_ins_row);
-  p.bind("qv_del_rec", qv_del_rec);
-  p.bind("qv_refreshkeeppos", qv_refreshkeeppos);
-  p.bind("qv_last_focus", qv_last_focus);
-  p.bind("qv_focusingrid", qv_focusingrid);
-  p.bind("qv_lastkey", qv_lastkey);
-  p.bind("qv_destroy", qv_destroy);
-  p.bind("qv_sort_ix", qv_sort_ix);
-  p.bind("qv_same_row", qv_same_row);
-  p.bind("qv_can_changerow", qv_can_changerow);
-  p.bind("qv_auto_go_top", qv_auto_go_top);
-  p.bind("qv_sf_delete", qv_sf_delete);
-  p.bind("qv_need_load", qv_need_load);
-  p.bind("qv_savedpos", qv_savedpos);
-  p.bind("qv_allowclicksort", qv_allowclicksort);
   p.bind("qv_clicksortorder", qv_clicksortorder);
-  p.bind("qv_dynamicforecolor", qv_dynamicforecolor);
-  p.bind("qv_dynamicbackcolor", qv_dynamicbackcolor);
-  p.bind("qv_sb_row", qv_sb_row);
-  p.bind("qv_restore_after_load", qv_restore_after_load);
   p.bind("qv_repos", qv_repos);
   p.bind("qv_validfailed", qv_validfailed);
   p.declare(

@@ -14,8 +14,9 @@
 // Refresh() moves the active cell to the row of the pointer.
 //
 // The generated subclass supplies the hooks (createtemp, loadrec, loadvar, savetemp,
-// clearoutctrls) and may override every other method; the transaction grid derives from
-// this class.
+// clearoutctrls; declared with the properties and row operations that the grid shares
+// with the ActiveX subfile in subfile_base.h) and may override every other method; the
+// transaction grid derives from this class.
 //
 // Cell controls (the Sf cell editors). A cell control is a protocol control (CQVControl)
 // made with its column as its parent; it is that column's ctrl1 (cqvcolumn.h).
@@ -45,51 +46,21 @@
 #include "platform/grid/table_model.h"
 #include "platform/names/value.h"
 #include "platform/tables/field.h"
-#include "runtime/qvform/controls/cqvcontrol.h"
 #include "runtime/qvform/grids/cqvcolumn.h"
+#include "runtime/qvform/grids/subfile_base.h"
 
 class QVForm;
 class CQVRect;
 
-class CQvSubFile : public QTableView, public CQVControl {
+class CQvSubFile : public QTableView, public SubfileBase {
  public:
   explicit CQvSubFile(forms::Container* parent);
   ~CQvSubFile() override;
 
-  // Properties, in the class's order.
+  // Properties beyond the shared ones (subfile_base.h), in the class's order: the delete
+  // mark before them, the others after qv_allowclicksort and at the end.
   bool DeleteMark = false;
-  int qv_lastvld1 = 0;
-  std::string qv_sfalias;
-  std::string qv_sfname;
-  int qv_sf_lines = 0;
-  std::string qv_gridtbl;
-  bool qv_loadall = false;
-  int qv_old_row = 0;
-  bool qv_all_loaded = false;
-  int qv_cupos = 0;
-  int qv_rec_loaded = 0;
-  bool qv_rec_modif = false;
-  bool qv_key_modif = false;
-  int qv_ins_row = 0;
-  int qv_del_rec = 0;
-  int qv_refreshkeeppos = -1;
-  int qv_last_focus = 0;
-  bool qv_focusingrid = true;
-  int qv_lastkey = 0;
-  bool qv_destroy = false;
-  std::string qv_sort_ix;
-  bool qv_same_row = false;
-  bool qv_can_changerow = true;
-  bool qv_auto_go_top = false;
-  bool qv_sf_delete = false;
-  bool qv_need_load = false;
-  int qv_savedpos = 0;
-  bool qv_allowclicksort = true;
   std::string qv_clicksortorder;
-  int qv_dynamicforecolor = 0x000000;
-  int qv_dynamicbackcolor = 0xFFFFFF;
-  int qv_sb_row = 0;
-  bool qv_restore_after_load = true;
   bool qv_repos = true;
   bool qv_validfailed = false;
 
@@ -123,24 +94,6 @@ class CQvSubFile : public QTableView, public CQVControl {
   int LastKey() const { return last_key_; }
   void SetLastKey(int key) { last_key_ = key; }
 
-  // The hooks of the generated subclass.
-  // Creates and opens the temporary table and sets qv_sfname and qv_sfalias.
-  virtual void createtemp() {}
-  // Adds the next row of the source to the temporary table: kind 1 the first row of a full
-  // reload, 2 each further one. Status 1 means no further row; any other non-zero value is
-  // a failure (the hook reports it), after which loading stops and the grid is not marked
-  // fully loaded. Keeps qv_rec_loaded non-zero once rows were loaded.
-  virtual void loadrec(int kind, int& status) {
-    (void)kind;
-    status = 1;
-  }
-  // The temporary table's current row into the form's variables and controls.
-  virtual void loadvar() {}
-  // The form's variables of the active row into the temporary table's current row.
-  virtual void savetemp() {}
-  // Called after the rows were reloaded by LoadObj with kind 3 or 4.
-  virtual void clearoutctrls() {}
-
   // For createtemp: creates the temporary table with the fields under a fresh name in the
   // process's private directory of temporary tables (tables::private_temp_dir()), opens
   // it in a free work area under an alias of its own, and sets qv_sfname and qv_sfalias.
@@ -148,19 +101,11 @@ class CQvSubFile : public QTableView, public CQVControl {
   void CreateTempTable(const std::vector<tables::Field>& fields);
 
   // The overridable methods that do nothing until the subclass gives them a body.
-  void QVGotFocus() override {}
-  void QVLostFocus() override {}
-  void LoadOld() override {}
-  virtual void SaveKey() {}
-  virtual void RestoreKey() {}
   virtual void OnLineActivate() {}
   virtual void BeforeRowChange() {}
   virtual void AfterRowChange() {}
   // Called when loading ends with no further row; the transaction grid appends its blank row.
   virtual void AppendRow() {}
-  virtual void SetInLvl(bool on) { (void)on; }
-  virtual void ResetGoto() {}
-  void SetTabOrder() override {}
   virtual void CallRefreshEvent() {}
   virtual void NoDataMsg() {}
   virtual void QVRefreshEvt() {}
@@ -169,10 +114,9 @@ class CQvSubFile : public QTableView, public CQVControl {
   // Loading (the grid's own methods).
   void Init() override;
   virtual void RefreshFix();
-  virtual void Destroy();
   // 0 a full reload, 1 the next page, any other kind fetches nothing.
   virtual void LoadSf(int kind);
-  virtual void DeleteTemp();
+  void DeleteTemp() override;
   virtual void MouseDown(int button, int shift, int x, int y);
   virtual void MouseUp(int button, int shift, int x, int y);
   virtual void Scrolled(int direction);
@@ -186,9 +130,6 @@ class CQvSubFile : public QTableView, public CQVControl {
   // Sorts on the column expression, descending for an order text beginning with D or d
   // or the number 1, ascending otherwise (also when no order is given).
   virtual void Sort(const std::string& expression, const names::Value& order = names::Value{});
-  virtual void ResetSavedGridPos();
-  virtual void SaveGridPos();
-  virtual void RestoreGridPos();
   void QVSfBorder(int fore_colour, int back_colour) override;
   virtual void Visible_ASSIGN(bool visible);
   virtual void QVRefreshSf(bool move_focus = false);
@@ -196,24 +137,12 @@ class CQvSubFile : public QTableView, public CQVControl {
   virtual void QVSetRepos(const names::Value& value);
 
   // Rows, validation and operations.
-  void QVSetFocus() override;
   void GotFocus() override;
-  bool CanActivate() override { return true; }
-  bool IsActive() override { return true; }
   bool Valid() override;
   bool When() override;
   virtual void ActivateEnabledCell();
   void LoadObj(int kind) override;
   virtual void LoadColumnOlds();
-  bool ValidObj() override { return true; }
-  void UpdObj(const std::string& mode) override { (void)mode; }
-  // One row operation: 3 loadvar, 4 savetemp, 8 first row, 9 next row, 10 delete the
-  // current row; end is set to 1 when the pointer ends at end of table.
-  virtual void SF(int operation, int& end);
-  void SF(int operation) {
-    int end = 0;
-    SF(operation, end);
-  }
   virtual void DoFirst();
   virtual void DoPrevious();
   virtual void DoNext();
@@ -229,7 +158,6 @@ class CQvSubFile : public QTableView, public CQVControl {
   bool InitLevel(int level) override;
   bool CheckTables() override;
   void RestoreFocus() override;
-  void SaveFocus(int position) override;
   virtual int ToSetFocusEnabled(int column, int step);
   virtual bool GridValidObj(int column);
   virtual void SetFocusBackEnabled(int column);
@@ -239,11 +167,6 @@ class CQvSubFile : public QTableView, public CQVControl {
   // rest), and leaves the file closed.
   virtual void ToExcel(const std::string& sheet, int row, int column, const std::string& title);
   virtual bool SomethingAccepted();
-  void GetSelected() override {}
-  void CutSelected() override {}
-  void PutSelected() override {}
-  void SelectAll() override {}
-  void DelSelected() override {}
 
   // The rows shown again from the table; the active cell goes to the pointer's row.
   void Refresh() override;
@@ -251,6 +174,12 @@ class CQvSubFile : public QTableView, public CQVControl {
  protected:
   // Whether a mouse button is down now (also while the grid handles a press).
   bool mouse_button_down() const;
+  // Every row the source still holds: LoadSf with qv_loadall set for the duration, the
+  // next page when rows were loaded, a full reload otherwise.
+  void load_remaining_rows();
+  // The temporary table's last row (or its first) made the active row, then operation 3 and
+  // SaveKey; the key counts as unchanged. The temporary table stays current.
+  void enter_end_row(bool last);
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

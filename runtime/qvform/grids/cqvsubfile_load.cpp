@@ -20,8 +20,6 @@
 
 namespace {
 
-// The sort tag of the grid's temporary table.
-constexpr const char* kSortTag = "ITMPSORT";
 // A text sort key is cut to this many characters.
 constexpr std::size_t kSortKeyWidth = 100;
 
@@ -95,12 +93,6 @@ void CQvSubFile::RefreshFix() {
     if (base == "TEXTBOX" || base == "OPTIONGROUP" || base == "COMBOBOX" || base == "CHECKBOX" || base == "EDITBOX")
       c->Refresh();
   }
-}
-
-void CQvSubFile::Destroy() {
-  qv_destroy = true;
-  DeleteTemp();
-  qv_destroy = false;
 }
 
 void CQvSubFile::DeleteTemp() {
@@ -262,44 +254,17 @@ void CQvSubFile::Sort(const std::string& expression, const names::Value& order) 
   // A partly loaded grid loads the rest first: later pages would otherwise fall into the
   // middle of the sorted rows.
   if (!qv_all_loaded) {
-    const bool loadall = qv_loadall;
-    qv_loadall = true;
-    LoadSf(qv_rec_loaded > 0 ? 1 : 0);
-    qv_loadall = loadall;
+    load_remaining_rows();
     tables::select(qv_sfalias);
   }
   tables::Table& temp = *tables::current();
   const std::string field = values::alltrim(expression);
-  tables::KeyPart part{field, 0, true};
-  for (const tables::Field& f : temp.fields()) {
-    if (!values::iequals(f.name, field)) continue;
-    if (f.type == tables::FieldType::text)
-      part = {field, std::min<std::size_t>(kSortKeyWidth, f.width), false};
-    else if (f.type != tables::FieldType::number && f.type != tables::FieldType::floating &&
-             f.type != tables::FieldType::integer)
-      part = {field, 0, false};
-  }
-  temp.build_tag({kSortTag, {part}});
-  temp.set_order(kSortTag, descending);
+  temp.build_tag({grid_rows::kSortTag, {grid_rows::sort_key(temp, field, kSortKeyWidth)}});
+  temp.set_order(grid_rows::kSortTag, descending);
   temp.go_top();
   rows_reordered_ = true;
   Refresh();
   loadvar();
-}
-
-void CQvSubFile::ResetSavedGridPos() { qv_savedpos = 0; }
-
-void CQvSubFile::SaveGridPos() {
-  tables::select(qv_sfalias);
-  qv_savedpos = static_cast<int>(grid_rows::recno(*tables::current()));
-}
-
-void CQvSubFile::RestoreGridPos() {
-  tables::select(qv_sfalias);
-  tables::Table& temp = *tables::current();
-  if (qv_savedpos != 0 && static_cast<std::uint32_t>(qv_savedpos) != grid_rows::recno(temp) &&
-      static_cast<std::uint32_t>(qv_savedpos) <= temp.record_count())
-    temp.go_to(static_cast<std::uint32_t>(qv_savedpos));
 }
 
 void CQvSubFile::QVSfBorder(int fore_colour, int back_colour) {

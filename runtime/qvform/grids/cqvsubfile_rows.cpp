@@ -44,10 +44,6 @@ class HoldFocus {
 
 }  // namespace
 
-void CQvSubFile::QVSetFocus() {
-  if (QVForm* f = thisform(); f == nullptr || f->qv_setfocus_allowed) SetFocus();
-}
-
 void CQvSubFile::GotFocus() {
   if (names::Variable* qvsubf = names::find_variable("qvsubf")) qvsubf->value = qv_sfalias;
 }
@@ -77,10 +73,7 @@ bool CQvSubFile::When() {
     tables::select(qv_sfalias);
     if (mouse_button_down()) tables::current()->go_top();
     QVGotFocus();
-    if (auto* holder = dynamic_cast<CQVControl*>(forms::Control::parent()))
-      holder->SaveFocus(TabIndex());
-    else if (f != nullptr && forms::Control::parent() == f)
-      f->SaveFocus(TabIndex());
+    tell_parent_focus();
   }
   qv_focusingrid = true;
   // The row may be edited again: leaving it validates it again.
@@ -113,43 +106,29 @@ void CQvSubFile::LoadColumnOlds() {
     if (CQVControl* cell = Columns(c)->ctrl1()) cell->LoadOld();
 }
 
-void CQvSubFile::SF(int operation, int& end) {
-  grid_rows::RememberCurrent remember;
-  switch (operation) {
-    case 3: loadvar(); break;
-    case 4: savetemp(); break;
-    case 8:
-      tables::select(qv_sfalias);
-      tables::current()->go_top();
-      break;
-    case 9:
-      tables::select(qv_sfalias);
-      tables::current()->skip(1);
-      break;
-    case 10: {
-      tables::select(qv_sfalias);
-      tables::Table& temp = *tables::current();
-      if (temp.eof()) break;
-      grid_rows::delete_and_land(temp);
-      qv_sf_delete = true;
-      ++qv_del_rec;
-      Refresh();
-      break;
-    }
-    default: return;
-  }
-  if (tables::Table* t = tables::current(); t != nullptr && t->eof()) end = 1;
+void CQvSubFile::load_remaining_rows() {
+  const bool loadall = qv_loadall;
+  qv_loadall = true;
+  LoadSf(qv_rec_loaded > 0 ? 1 : 0);
+  qv_loadall = loadall;
+}
+
+void CQvSubFile::enter_end_row(bool last) {
+  tables::select(qv_sfalias);
+  if (last)
+    tables::current()->go_bottom();
+  else
+    tables::current()->go_top();
+  Refresh();
+  SF(3);
+  SaveKey();
+  qv_key_modif = false;
 }
 
 void CQvSubFile::DoFirst() {
   grid_rows::RememberCurrent remember;
   SetFocus();
-  tables::select(qv_sfalias);
-  tables::current()->go_top();
-  Refresh();
-  SF(3);
-  SaveKey();
-  qv_key_modif = false;
+  enter_end_row(false);
   qv_rec_modif = true;
   qv_can_changerow = true;
   qv_old_row = 0;
@@ -171,16 +150,8 @@ void CQvSubFile::DoLast() {
   grid_rows::RememberCurrent remember;
   SetFocus();
   tables::select(qv_sfalias);
-  const bool loadall = qv_loadall;
-  qv_loadall = true;
-  LoadSf(qv_rec_loaded > 0 ? 1 : 0);
-  qv_loadall = loadall;
-  tables::select(qv_sfalias);
-  tables::current()->go_bottom();
-  Refresh();
-  SF(3);
-  SaveKey();
-  qv_key_modif = false;
+  load_remaining_rows();
+  enter_end_row(true);
   qv_can_changerow = true;
   qv_rec_modif = true;
   qv_old_row = 0;
@@ -286,14 +257,6 @@ void CQvSubFile::RestoreFocus() {
   ActivateCell(ActiveRow(), ActiveColumn());
   SetFocus();
   focus_into_cell();
-}
-
-void CQvSubFile::SaveFocus(int position) {
-  qv_last_focus = position;
-  if (auto* holder = dynamic_cast<CQVControl*>(forms::Control::parent()))
-    holder->SaveFocus(TabIndex());
-  else if (QVForm* f = thisform(); f != nullptr && forms::Control::parent() == f)
-    f->SaveFocus(TabIndex());
 }
 
 int CQvSubFile::ToSetFocusEnabled(int column, int step) {

@@ -183,19 +183,11 @@ void CQvSubTrn::DoLast() {
   SetFocus();
   tables::select(qv_sfalias);
   QVForm* f = thisform();
-  const bool loadall = qv_loadall;
   const std::string mode = f != nullptr ? f->qv_mode : std::string();
   if (f != nullptr) f->qv_mode = "UPD";
-  qv_loadall = true;
-  LoadSf(qv_rec_loaded > 0 ? 1 : 0);
+  load_remaining_rows();
   if (f != nullptr) f->qv_mode = mode;
-  qv_loadall = loadall;
-  tables::select(qv_sfalias);
-  tables::current()->go_bottom();
-  Refresh();
-  SF(3);
-  SaveKey();
-  qv_key_modif = false;
+  enter_end_row(true);
   qv_rec_modif = false;
 }
 
@@ -206,10 +198,7 @@ bool CQvSubTrn::When() {
     grid_rows::RememberCurrent remember;
     tables::select(qv_sfalias);
     QVGotFocus();
-    if (auto* holder = dynamic_cast<CQVControl*>(forms::Control::parent()))
-      holder->SaveFocus(TabIndex());
-    else if (f != nullptr && forms::Control::parent() == f)
-      f->SaveFocus(TabIndex());
+    tell_parent_focus();
     if (live_rows() <= 0) {
       const std::string mode = f != nullptr ? f->qv_mode : std::string();
       save_mode("INS");

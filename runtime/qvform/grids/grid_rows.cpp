@@ -1,5 +1,9 @@
 #include "runtime/qvform/grids/grid_rows.h"
 
+#include <algorithm>
+
+#include "platform/values/text.h"
+
 namespace grid_rows {
 
 std::uint32_t recno(const tables::Table& table) { return table.eof() ? 0 : table.recno(); }
@@ -26,6 +30,21 @@ void delete_and_land(tables::Table& table) {
       forward = false;
     }
   }
+}
+
+tables::KeyPart sort_key(const tables::Table& table, const std::string& field, std::size_t text_width) {
+  for (const tables::Field& f : table.fields()) {
+    if (!values::iequals(f.name, field)) continue;
+    switch (f.type) {
+      case tables::FieldType::number:
+      case tables::FieldType::floating:
+      case tables::FieldType::integer: return {field, 0, true};
+      case tables::FieldType::text:
+        return {field, text_width == 0 ? 0 : std::min<std::size_t>(text_width, f.width), false};
+      default: return {field, 0, false};
+    }
+  }
+  return {field, 0, false};
 }
 
 bool descending(const names::Value& order) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/names/value.h"
 #include "platform/tables/tables.h"
@@ -25,6 +26,11 @@ void go_to(tables::Table& table, std::uint32_t recno);
 // search back to the previous one. On the only live record the pointer ends before the
 // first record or at the end of the table. Nothing at the end of the table.
 void delete_and_land(tables::Table& table);
+// The tag that a grid's sort builds on its temporary table.
+inline constexpr const char* kSortTag = "ITMPSORT";
+// The key of a sort on a field of the table: a number field by its value, a text field by
+// its first text_width characters (0: the whole text), any other field as tags order it.
+tables::KeyPart sort_key(const tables::Table& table, const std::string& field, std::size_t text_width);
 // The order of a sort: descending for a text that begins with D or d, or the number 1;
 // ascending for anything else (also no order at all).
 bool descending(const names::Value& order);
