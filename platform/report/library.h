@@ -19,55 +19,19 @@
 //                 they stand when the document ends (through lp, never a shell)
 //   inifile, qvd, sform, nmode, nscale, defsrc, quality, qvflag, qvs, ngridx, ngridy,
 //   npagelines    accepted and not read
-// Coordinates, colours, pens, font sizes, alignments and styles are those of the report
-// output interface (runtime/qvform/reports/report_output.h). Results: 1 done, 0 failed.
+// Coordinates, colours, pens, font sizes, alignments, styles and the order of the
+// operations are those of operations.h. Results: 1 done, 0 failed.
 #pragma once
 
 #include <string>
 
+#include "platform/report/operations.h"
+
 namespace report {
 
-class Library {
- public:
-  virtual ~Library() = default;
-  virtual int QvPrInit(int* hdc, int soutput, int* qvxpage, int* qvypage, int inifile, const std::string& qvd,
-                       const std::string& sform, const std::string& sprinter, int nmode, int orientation, int pagesize,
-                       int pagelength, int qvpagewidth, int nscale, int copies, int defsrc, int quality, int qvcolor,
-                       int duplex) = 0;
-  virtual int QvPrnCfg(const std::string& qvs) = 0;
-  virtual int QvStartPg(int hdc, int qvflag) = 0;
-  virtual int QvEndPg(int hdc, int qvflag) = 0;
-  virtual int QvEndDoc(int hdc, int qvflag) = 0;
-  virtual int QvEndPrn(int hdc, int qvflag) = 0;
-  virtual int QvDwLine(int hdc, int nleft, int ntop, int nright, int nbottom, int npen, int nfrontcolr, int nfrontcolg,
-                       int nfrontcolb) = 0;
-  virtual int QvDwRectNB(int hdc, int nleft, int ntop, int nright, int nbottom, int npen, int nfrontcolr,
-                         int nfrontcolg, int nfrontcolb) = 0;
-  virtual int QvDwRect(int hdc, int nleft, int ntop, int nright, int nbottom, int npen, int nfrontcolr, int nfrontcolg,
-                       int nfrontcolb, int nbackmode, int nbackcolr, int nbackcolg, int nbackcolb) = 0;
-  virtual int QvDwTextNB(int hdc, const std::string& pstext, int nl, int nt, int nr, int nb, const std::string& sfname,
-                         int nfsize, int nalign, int nfbold, int nfitalic, int nfunder, int nfstrike, int npen, int nfr,
-                         int nfg, int nfb) = 0;
-  virtual int QvDwText(int hdc, const std::string& pstext, int nl, int nt, int nr, int nb, const std::string& sfname,
-                       int nfsize, int nalign, int nfbold, int nfitalic, int nfunder, int nfstrike, int npen, int nfr,
-                       int nfg, int nfb, int nbm, int nbr, int nbg, int nbb) = 0;
-  virtual int QvDwBMap(int hdc, const std::string& psname, int nleft, int ntop, int nright, int nbottom) = 0;
-  virtual int QvRptMng() = 0;
-  virtual int QvRptWndMaximize() = 0;
-  virtual int QvRptWndNormal() = 0;
-  virtual int QvRptWndOnTop() = 0;
-  virtual int QvIsAlive() = 0;
-  virtual int QvIsAliveDoc(int hdc) = 0;
-  virtual int QvPrTextInit(int* hdc, int soutput, int* qvxpage, int* qvypage, const std::string& inifile,
-                           const std::string& sform, const std::string& sprinter, int nmode, int pagelength,
-                           int qvpagewidth, int ngridx, int ngridy, int npagelines) = 0;
-  virtual int QvPrnCmd(int hdc, const std::string& schars) = 0;
-  virtual int QvGetPageSizeX(int hdc) = 0;
-  virtual int QvGetPageSizeY(int hdc) = 0;
-  virtual int QvSetDocName(int hdc, const std::string& psdocname) = 0;
-  virtual int QvSetDocFormat(int hdc, int nfmt) = 0;
-  virtual int QvRVSetLanguage(const std::string& slang) = 0;
-};
+// The operations with the opening operations' handle and page size through pointers and
+// the page size in whole report units, as the library's exports take and answer them.
+using Library = Operations<int*, int>;
 
 // The library in use: the one set_library() installed, otherwise the Qt one (printer,
 // preview window and files).
