@@ -29,7 +29,7 @@ class MailComponent {
   // Answers kMailNoMapi, whatever the mode: there is no MAPI here.
   int loginmapi(const std::string& profile, double skipread, double markread);
   // Checks the server, its certificate and the login (when a user is given) and keeps them
-  // for send: name and address are the sender's; timeout in seconds (30 when not above 0).
+  // for send: name and address are the sender's; timeout in seconds (30 when not 1 to 3600).
   // A CR or LF in the name, the user or the password, or an address that is not plain, is
   // kMailBadHeader.
   int loginsmtp(const std::string& server, const std::string& name, const std::string& address,

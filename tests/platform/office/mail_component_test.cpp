@@ -69,9 +69,11 @@ TEST_F(MailSend, DeliversOverTlsWithCcAndAttachmentsAndBccOnlyInTheEnvelope) {
   for (int i = 0; i < 3000; ++i) binary += static_cast<char>((i * 7919) % 256);
   dir_.write("datos.bin", binary);
   dir_.write("pedido 12.pdf", "%PDF-1.4 not really\n");
+  dir_.write("nota \"final\" ñ.txt", "nota\n");
   office::MailComponent mail;
   ASSERT_EQ(login(mail, "smtps://" + server()), office::kDone);
-  const std::string attachments = (dir_ / "datos.bin").string() + " ; " + (dir_ / "pedido 12.pdf").string();
+  const std::string attachments = (dir_ / "datos.bin").string() + " ; " + (dir_ / "pedido 12.pdf").string() + ";" +
+                                  (dir_ / "nota \"final\" ñ.txt").string();
   ASSERT_EQ(mail.send("Ana Pérez <ana@example.com>", "carlos@example.com", "oculto@example.com",
                       "Pedido nº 12", "Línea 1\nLínea 2\n", attachments),
             office::kDone);
@@ -94,7 +96,9 @@ TEST_F(MailSend, DeliversOverTlsWithCcAndAttachmentsAndBccOnlyInTheEnvelope) {
   EXPECT_EQ(got["text"][0], "Línea 1\nLínea 2\n");
   EXPECT_EQ(got["attachment"],
             (std::vector<std::string>{"datos.bin|application/octet-stream|" + sha256_of(dir_ / "datos.bin"),
-                                      "pedido 12.pdf|application/pdf|" + sha256_of(dir_ / "pedido 12.pdf")}));
+                                      "pedido 12.pdf|application/pdf|" + sha256_of(dir_ / "pedido 12.pdf"),
+                                      "nota \"final\" ñ.txt|text/plain|" + sha256_of(dir_ / "nota \"final\" ñ.txt")}));
+  EXPECT_EQ(got["header.mime-version"], std::vector<std::string>{"1.0"});
   EXPECT_EQ(got["tls"], std::vector<std::string>{"1"});
   EXPECT_NE(sink.logins().find(" tls"), std::string::npos);
   EXPECT_EQ(sink.logins().find(" plain"), std::string::npos);
