@@ -46,6 +46,7 @@ class MailComponent {
   // date-time when unknown); its attachments are saved into attachdir.
   int receive(names::Value& from, names::Value& to, names::Value& cc, names::Value& subject, names::Value& text,
               names::Value& datesent, names::Value& datereceived);
+  // POP3 has one folder (pop3_mailbox.h) and no read marks: skipread and markread are not read.
   int changefolder(const std::string& folder, double skipread, double markread);
 
   std::string mode;               // "M": MAPI; anything else: SMTP and POP3
