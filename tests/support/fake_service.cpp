@@ -1,5 +1,6 @@
 #include "tests/support/fake_service.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,9 +25,19 @@ FakeService::FakeService(const std::string& script, const std::string& folder, c
     _exit(127);
   }
   close(out[1]);
+  // The service prints its port once it listens; one that says nothing within the time
+  // counts as not started (a loaded machine may need a few seconds to start Python).
+  constexpr int kStartMs = 30000;
   std::string line;
   char c;
   while (line.find('\n') == std::string::npos) {
+    pollfd ready{out[0], POLLIN, 0};
+    const int polled = poll(&ready, 1, kStartMs);
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) {
+      line.clear();
+      break;
+    }
     const ssize_t n = read(out[0], &c, 1);
     if (n == 1)
       line += c;
