@@ -1,6 +1,5 @@
 #include "runtime/qvform/grids/cqvactivexsf.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,6 +12,7 @@
 #include "platform/tables/tables.h"
 #include "platform/values/text.h"
 #include "runtime/qvform/form/qvform.h"
+#include "runtime/qvform/grids/busy.h"
 #include "runtime/qvform/grids/grid_rows.h"
 
 namespace {
@@ -41,14 +41,6 @@ std::string setting(const char* name) {
   const auto value = registry::read_value(registry::Root::local_machine, kSettingsKey, name);
   return value && value->type == registry::Type::string ? value->data : std::string();
 }
-
-class Hourglass {
- public:
-  Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Hourglass() { QApplication::restoreOverrideCursor(); }
-  Hourglass(const Hourglass&) = delete;
-  Hourglass& operator=(const Hourglass&) = delete;
-};
 
 }  // namespace
 
@@ -122,20 +114,20 @@ void CQvActiveXSf::LoadSf(int kind) {
       if (const tables::Table* t = tables::current()) first = grid_rows::recno(*t);
     }
     {
-      const Hourglass hourglass;
-      QVForm* f = thisform();
-      if (f != nullptr) f->SetLockScreen(true);
-      while (status == 0) loadrec(2, status);
-      // Only the end of the source completes the rows; a failure leaves them incomplete.
-      if (status == 1) qv_all_loaded = true;
-      tables::select(qv_sfalias);
-      tables::current()->go_top();
-      if (first != 0 && !values::blank(qv_gridtbl) && tables::used(values::alltrim(qv_gridtbl))) {
-        tables::select(values::alltrim(qv_gridtbl));
-        grid_rows::go_to(*tables::current(), first);
+      const grid_busy::Hourglass hourglass;
+      {
+        const grid_busy::LockScreen lock(thisform());
+        while (status == 0) loadrec(2, status);
+        // Only the end of the source completes the rows; a failure leaves them incomplete.
+        if (status == 1) qv_all_loaded = true;
+        tables::select(qv_sfalias);
+        tables::current()->go_top();
+        if (first != 0 && !values::blank(qv_gridtbl) && tables::used(values::alltrim(qv_gridtbl))) {
+          tables::select(values::alltrim(qv_gridtbl));
+          grid_rows::go_to(*tables::current(), first);
+        }
+        loadvar();
       }
-      loadvar();
-      if (f != nullptr) f->SetLockScreen(false);
       reopen(qv_sfalias, tables::Mode::shared);
     }
   }

@@ -1,6 +1,5 @@
 // CQvSubFile: the temporary table, loading and paging, sorting, positions, refresh and
 // the frame.
-#include <QApplication>
 #include <QCursor>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -15,38 +14,17 @@
 #include "platform/values/text.h"
 #include "runtime/qvform/controls/cqvlabel.h"
 #include "runtime/qvform/form/qvform.h"
+#include "runtime/qvform/grids/busy.h"
 #include "runtime/qvform/grids/cqvsubfile.h"
 #include "runtime/qvform/grids/grid_rows.h"
 
 namespace {
 
+using grid_busy::Hourglass;
+using grid_busy::LockScreen;
+
 // A text sort key is cut to this many characters.
 constexpr std::size_t kSortKeyWidth = 100;
-
-// Suspends the form's repainting for a scope.
-class LockScreen {
- public:
-  explicit LockScreen(QVForm* form) : form_(form) {
-    if (form_ != nullptr) form_->SetLockScreen(true);
-  }
-  ~LockScreen() {
-    if (form_ != nullptr) form_->SetLockScreen(false);
-  }
-  LockScreen(const LockScreen&) = delete;
-  LockScreen& operator=(const LockScreen&) = delete;
-
- private:
-  QVForm* form_;
-};
-
-// The hourglass while rows are fetched.
-class Hourglass {
- public:
-  Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Hourglass() { QApplication::restoreOverrideCursor(); }
-  Hourglass(const Hourglass&) = delete;
-  Hourglass& operator=(const Hourglass&) = delete;
-};
 
 void remove_file(const std::string& path) {
   std::error_code ignored;
