@@ -450,7 +450,7 @@ void CQvListBox::dragEnterEvent(QDragEnterEvent* event) {
     event->ignore();
 }
 
-void CQvListBox::dragMoveEvent(QDragMoveEvent* event) {
+void CQvListBox::take_drop(QDropEvent* event, void (CQvListBox::*handler)(const std::string&, const QPoint&)) {
   if (!dnddest || !event->mimeData()->hasText()) {
     event->ignore();
     return;
@@ -458,24 +458,17 @@ void CQvListBox::dragMoveEvent(QDragMoveEvent* event) {
   event->acceptProposedAction();
   const std::string data = event->mimeData()->text().toStdString();
   const QPoint at = event->position().toPoint();
-  raise_event([this, &data, at] { OLEDragOver(data, at); });
+  raise_event([this, handler, &data, at] { (this->*handler)(data, at); });
 }
+
+void CQvListBox::dragMoveEvent(QDragMoveEvent* event) { take_drop(event, &CQvListBox::OLEDragOver); }
 
 void CQvListBox::dragLeaveEvent(QDragLeaveEvent* event) {
   set_drop_highlight(nullptr);
   QTreeWidget::dragLeaveEvent(event);
 }
 
-void CQvListBox::dropEvent(QDropEvent* event) {
-  if (!dnddest || !event->mimeData()->hasText()) {
-    event->ignore();
-    return;
-  }
-  event->acceptProposedAction();
-  const std::string data = event->mimeData()->text().toStdString();
-  const QPoint at = event->position().toPoint();
-  raise_event([this, &data, at] { OLEDragDrop(data, at); });
-}
+void CQvListBox::dropEvent(QDropEvent* event) { take_drop(event, &CQvListBox::OLEDragDrop); }
 
 // Filling from tables.
 

@@ -119,6 +119,10 @@ class CQvListBox : public QTreeWidget, public CQVDataControl {
   QTreeWidgetItem* item(int number) const;
   int number_of(const QTreeWidgetItem* item) const;
   void set_drop_highlight(QTreeWidgetItem* item);
+  // A drag of text over the list, or its drop, while the list takes drops (dnddest): the
+  // event accepted and the text and point handed to the handler as an event of the form;
+  // otherwise the event refused.
+  void take_drop(QDropEvent* event, void (CQvListBox::*handler)(const std::string&, const QPoint&));
   void keep_sorted();
   void apply_icon(QTreeWidgetItem* item);
 
