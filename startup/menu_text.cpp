@@ -5,14 +5,10 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/desktop/errors.h"
 #include "platform/tables/delimited.h"
-#include "platform/values/text.h"
 #include "startup/menu_table.h"
 
 namespace {
-
-constexpr char kEndOfFile = '\x1A';
 
 // What is wrong with one line; empty when nothing is.
 std::string problem(std::string_view line) {
@@ -35,19 +31,7 @@ std::string problem(std::string_view line) {
 }  // namespace
 
 void check_menu_text(std::string_view text, const std::string& file) {
-  if (const auto end = text.find(kEndOfFile); end != std::string_view::npos) text = text.substr(0, end);
-  std::size_t line_number = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t eol = std::min(text.find('\n', at), text.size());
-    std::string_view line = text.substr(at, eol - at);
-    at = eol + 1;
-    ++line_number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (values::blank(line)) continue;
-    if (const std::string why = problem(line); !why.empty())
-      desktop::raise(desktop::error::kInvalidData,
-                     "File \"" + file + "\", line " + std::to_string(line_number) + ": " + why + ".");
-  }
+  tables::check_delimited_lines(text, file, problem);
 }
 
 void check_menu_file(const std::string& file) {

@@ -131,12 +131,9 @@ bool split_delimited(std::string_view line, std::vector<DelimitedValue>& out, st
   }
 }
 
-std::vector<std::string> parse_delimited(std::string_view text, const dbf::Header& header, const std::string& file) {
+void check_delimited_lines(std::string_view text, const std::string& file,
+                           const std::function<std::string(std::string_view line)>& check) {
   if (const auto end = text.find(dbf::kEndOfFile); end != std::string_view::npos) text = text.substr(0, end);
-  const std::string blank = dbf::blank_record(header);
-  std::vector<std::string> records;
-  std::vector<DelimitedValue> fields;
-  std::string why;
   std::size_t line_number = 0;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t eol = std::min(text.find('\n', at), text.size());
@@ -145,21 +142,30 @@ std::vector<std::string> parse_delimited(std::string_view text, const dbf::Heade
     ++line_number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (values::blank(line)) continue;
-    const auto malformed = [&](const std::string& what) {
+    if (const std::string what = check(line); !what.empty())
       desktop::raise(desktop::error::kInvalidData,
                      "File \"" + file + "\", line " + std::to_string(line_number) + ": " + what + ".");
-    };
-    if (!split_delimited(line, fields, why)) malformed(why);
+  }
+}
+
+std::vector<std::string> parse_delimited(std::string_view text, const dbf::Header& header, const std::string& file) {
+  const std::string blank = dbf::blank_record(header);
+  std::vector<std::string> records;
+  std::vector<DelimitedValue> fields;
+  std::string why;
+  check_delimited_lines(text, file, [&](std::string_view line) -> std::string {
+    if (!split_delimited(line, fields, why)) return why;
     std::string record = blank;
     std::size_t next = 0;
     for (const auto& d : header.fields) {
       if (d.hidden || d.field.type == FieldType::memo) continue;
       if (next == fields.size()) break;
       const std::string problem = store(d, fields[next++], record);
-      if (!problem.empty()) malformed(problem + " for field \"" + d.field.name + "\"");
+      if (!problem.empty()) return problem + " for field \"" + d.field.name + "\"";
     }
     records.push_back(std::move(record));
-  }
+    return {};
+  });
   return records;
 }
 

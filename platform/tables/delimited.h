@@ -9,6 +9,7 @@
 // text.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,14 @@ struct DelimitedValue {
 // Splits one line (without its line end) into its values. Returns false, with why telling
 // what is wrong, for a quote that has no closing quote.
 bool split_delimited(std::string_view line, std::vector<DelimitedValue>& values, std::string& why);
+
+// Hands each line of the text that is not blank to check, which answers what is wrong with
+// it (empty: nothing). Lines end at a line feed (a carriage return before it is dropped) and
+// the text at its first Ctrl+Z; lines are numbered from 1, blank ones included. The first
+// line that check finds wrong is error 1429, "File \"<file>\", line <n>: <what>.", and
+// ends the walk.
+void check_delimited_lines(std::string_view text, const std::string& file,
+                           const std::function<std::string(std::string_view line)>& check);
 
 // The records, in the table's layout, that the text makes. A malformed line (an unterminated
 // quote, a value that is not of its field's kind or does not fit it) is error 1429 naming
