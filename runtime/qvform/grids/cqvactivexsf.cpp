@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/desktop/key_codes.h"
 #include "platform/registry/registry.h"
 #include "platform/tables/index_file.h"
 #include "platform/tables/tables.h"
@@ -19,8 +20,7 @@ namespace {
 
 constexpr const char* kSettingsKey = "Software\\Qavoren\\TempTables";
 
-// The runtime's last-key codes of the keys that move the active row.
-constexpr int kUp = 5, kPageUp = 18, kDown = 24, kPageDown = 3;
+namespace key = desktop::key;
 
 void erase(const std::string& path) {
   std::error_code ignored;
@@ -150,8 +150,8 @@ void CQvActiveXSf::UpdateSameRowVar(int y) {
 bool CQvActiveXSf::QV_isRowChange(bool mouse_down) {
   if (!qv_can_changerow) return false;
   if (mouse_down && !qv_same_row) return true;
-  if ((last_key_ == kUp || last_key_ == kPageUp) && ActiveRow() > 1) return true;
-  return last_key_ == kDown || last_key_ == kPageDown;
+  if ((last_key_ == key::kUp || last_key_ == key::kPageUp) && ActiveRow() > 1) return true;
+  return last_key_ == key::kDown || last_key_ == key::kPageDown;
 }
 
 void CQvActiveXSf::SizeLastCol() {
@@ -206,10 +206,10 @@ void CQvActiveXSf::Refresh() {
 bool CQvActiveXSf::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view_ && event->type() == QEvent::KeyPress) {
     switch (static_cast<QKeyEvent*>(event)->key()) {
-      case Qt::Key_Up: last_key_ = kUp; break;
-      case Qt::Key_PageUp: last_key_ = kPageUp; break;
-      case Qt::Key_Down: last_key_ = kDown; break;
-      case Qt::Key_PageDown: last_key_ = kPageDown; break;
+      case Qt::Key_Up: last_key_ = key::kUp; break;
+      case Qt::Key_PageUp: last_key_ = key::kPageUp; break;
+      case Qt::Key_Down: last_key_ = key::kDown; break;
+      case Qt::Key_PageDown: last_key_ = key::kPageDown; break;
       default: break;
     }
   }

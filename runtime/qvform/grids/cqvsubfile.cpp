@@ -22,10 +22,6 @@
 
 namespace {
 
-// The last-key codes of Ctrl+End and Ctrl+Home, which the runtime numbers apart.
-constexpr int kCtrlEnd = 23;
-constexpr int kCtrlHome = 29;
-
 // The last-key code of a key that moves the active cell; 0 for any other key. Left and
 // Right move it only from the grid itself: in a cell control they edit.
 int moving_key(const QKeyEvent& event, bool in_cell) {
@@ -37,8 +33,8 @@ int moving_key(const QKeyEvent& event, bool in_cell) {
     case Qt::Key_Down: return desktop::key::kDown;
     case Qt::Key_PageUp: return desktop::key::kPageUp;
     case Qt::Key_PageDown: return desktop::key::kPageDown;
-    case Qt::Key_Home: return ctrl ? kCtrlHome : 0;
-    case Qt::Key_End: return ctrl ? kCtrlEnd : 0;
+    case Qt::Key_Home: return ctrl ? CQvSubFile::kCtrlHome : 0;
+    case Qt::Key_End: return ctrl ? CQvSubFile::kCtrlEnd : 0;
     case Qt::Key_Tab:
       if (ctrl) return 0;
       return event.modifiers() & Qt::ShiftModifier ? desktop::key::kBackTab : desktop::key::kTab;

@@ -89,8 +89,10 @@ class CQvSubFile : public QTableView, public SubfileBase {
   // The part of the grid under a point of the grid: 17 the vertical scroll bar, 1 a cell,
   // 2 a header, 0 elsewhere.
   int GridHitTest(int x, int y) const;
-  // The last key that moved the active cell (the runtime's codes, keys.h, and 23 Ctrl+End,
-  // 29 Ctrl+Home); 0 after a mouse move.
+  // The last key that moved the active cell (the runtime's codes, desktop::key, and the two
+  // below, which the runtime numbers apart); 0 after a mouse move.
+  static constexpr int kCtrlEnd = 23;
+  static constexpr int kCtrlHome = 29;
   int LastKey() const { return last_key_; }
   void SetLastKey(int key) { last_key_ = key; }
 

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <cmath>
 
+#include "platform/desktop/key_codes.h"
 #include "platform/names/expression.h"
 #include "platform/names/variables.h"
 #include "platform/tables/tables.h"
@@ -14,17 +15,7 @@
 
 namespace {
 
-// The last-key codes of the keys that make a move a change of row.
-constexpr int kUp = 5;
-constexpr int kPageUp = 18;
-constexpr int kDown = 24;
-constexpr int kPageDown = 3;
-constexpr int kCtrlEnd = 23;
-constexpr int kCtrlHome = 29;
-// Tab, Shift+Tab and Enter change the row when they move past the last (or first) column.
-constexpr int kTab = 9;
-constexpr int kBackTab = 15;
-constexpr int kEnter = 13;
+namespace key = desktop::key;
 
 // Clears the form's focus permission while the grid's own entry and exit events run.
 class HoldFocus {
@@ -138,12 +129,12 @@ void CQvSubFile::DoFirst() {
 void CQvSubFile::DoPrevious() {
   // One row up as the Up key moves it: through the row-change test and the validation.
   SetFocus();
-  navigate(kUp);
+  navigate(key::kUp);
 }
 
 void CQvSubFile::DoNext() {
   SetFocus();
-  navigate(kDown);
+  navigate(key::kDown);
 }
 
 void CQvSubFile::DoLast() {
@@ -182,15 +173,16 @@ bool CQvSubFile::QV_isRowChange(bool mouse_down) {
   if (mouse_down && !InGridArea()) return false;
   if (mouse_down && !qv_same_row) return true;
   switch (last_key_) {
-    case kUp:
-    case kPageUp: return ActiveRow() > 1;
-    case kDown:
-    case kPageDown:
+    case key::kUp:
+    case key::kPageUp: return ActiveRow() > 1;
+    case key::kDown:
+    case key::kPageDown:
     case kCtrlEnd:
     case kCtrlHome: return true;
-    case kTab:
-    case kBackTab:
-    case kEnter: return target_row_ != 0 && target_row_ != ActiveRow();
+    // Tab, Shift+Tab and Enter change the row when they move past the last (or first) column.
+    case key::kTab:
+    case key::kBackTab:
+    case key::kEnter: return target_row_ != 0 && target_row_ != ActiveRow();
     default: return false;
   }
 }
