@@ -1,6 +1,9 @@
 #include "runtime/qvform/grids/grid_export.h"
 
+#include "platform/office/files.h"
+#include "platform/office/temp_beside.h"
 #include "platform/tables/tables.h"
+#include "platform/tables/temp_dir.h"
 #include "platform/values/text.h"
 #include "runtime/qvform/grids/cqvsubfile.h"
 #include "runtime/qvform/grids/cqvsubtrn.h"
@@ -93,4 +96,33 @@ bool export_grid_rows(const std::string& alias, CQvSubFile* grid, const std::fil
   grid_rows::go_to(table, at);
   std::error_code ec;
   return std::filesystem::exists(file, ec);
+}
+
+bool export_grid_file(const std::string& alias, CQvSubFile* grid, std::filesystem::path target, std::string& error) {
+  error.clear();
+  if (!target.has_extension()) target += ".xlsx";
+  std::error_code ec;
+  if (std::filesystem::exists(target, ec)) {
+    office::Workbook old;
+    if (!office::open_workbook(target.string(), ',', old, error)) return false;
+  }
+  // Written whole in the private directory first, then copied beside the target and
+  // renamed over it.
+  const std::filesystem::path written = tables::new_temp_name(target.stem().string(), target.extension().string());
+  struct Erase {
+    const std::filesystem::path& file;
+    ~Erase() {
+      std::error_code ignored;
+      std::filesystem::remove(file, ignored);
+    }
+  } erase{written};
+  if (!export_grid_rows(alias, grid, written)) return false;
+  office::TempBeside beside(target.string());
+  if (!beside.ok(error)) return false;
+  std::filesystem::copy_file(written, beside.path(), std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) {
+    error = "\"" + target.string() + "\" cannot be written: " + ec.message();
+    return false;
+  }
+  return beside.commit(error);
 }

@@ -26,3 +26,10 @@ std::vector<std::string> export_titles(const std::string& alias, const CQvSubFil
 // A1, and answers whether the file was written; QVXlsCre showed why not.
 // REQUIRES: a table is open under alias; file does not exist yet.
 bool export_grid_rows(const std::string& alias, CQvSubFile* grid, const std::filesystem::path& file);
+
+// Writes the rows as export_grid_rows does into target (a name without an extension gets
+// ".xlsx"; ".csv" and ".txt" are delimited text), in place of the file there: an existing
+// target must be a workbook or text file that can be read (an old binary .xls never is),
+// and it is replaced whole or not at all. False when nothing was written, with the reason
+// in error, or error empty when QVXlsCre has shown it.
+bool export_grid_file(const std::string& alias, CQvSubFile* grid, std::filesystem::path target, std::string& error);

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "platform/desktop/dialogs.h"
@@ -17,6 +19,7 @@
 #include "platform/report/preview_window.h"
 #include "platform/report/qt_library.h"
 #include "platform/tables/temp_dir.h"
+#include "runtime/qvform/grids/grid_export.h"
 #include "runtime/qvform/grids/grid_listing.h"
 #include "runtime/qvform/reports/qvrptpdf.h"
 #include "startup/ground/shared.h"
@@ -143,6 +146,66 @@ TEST_F(Listing, TheExportFollowsTheGridsOrderAndLeavesOutDeletedRows) {
   EXPECT_NE(cells.find("A4 3 \nB4 banana"), std::string::npos) << cells;
   EXPECT_NE(cells.find("rows 4\n"), std::string::npos) << cells;
   EXPECT_FALSE(tables::hide_deleted()) << "the setting is the user's again";
+}
+
+std::string contents(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(Listing, AFileExportReplacesAReadableFileWholeAndNeverAnOldBinaryOne) {
+  std::string error;
+  ASSERT_TRUE(export_grid_file(grid->qv_sfalias, grid, dir / "clientes", error)) << error;
+  const std::string cells = cells_of(dir / "clientes.xlsx");
+  EXPECT_EQ(cells.substr(0, cells.find("A2")), "A1 Id bold\nB1 Name bold\nC1 NOTES bold\n");
+  EXPECT_NE(cells.find("rows 101\n"), std::string::npos) << "every row, a name without extension made an xlsx";
+  for (const auto& entry : std::filesystem::directory_iterator(tables::private_temp_dir()))
+    EXPECT_NE(entry.path().extension(), ".xlsx") << entry.path() << ": the copy written first is gone";
+
+  ASSERT_TRUE(export_grid_file(grid->qv_sfalias, grid, dir / "clientes.csv", error)) << error;
+  const std::string text = contents(dir / "clientes.csv");
+  EXPECT_EQ(text.substr(0, text.find("\r\n")), "Id,Name,NOTES");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 101);
+
+  ASSERT_EQ(testing_support::run_command({testing_support::kSystemPython, "-c", R"(import sys, openpyxl
+wb = openpyxl.Workbook()
+for i in range(300): wb.active.append(['old', i])
+wb.create_sheet('Other')
+wb.save(sys.argv[1])
+)",
+                                          (dir / "old.xlsx").string()})
+                .status,
+            0);
+  ASSERT_TRUE(export_grid_file(grid->qv_sfalias, grid, dir / "old.xlsx", error)) << error;
+  const std::string replaced = cells_of(dir / "old.xlsx");
+  EXPECT_NE(replaced.find("rows 101\n"), std::string::npos) << "no row of the old file is left below the grid's";
+  EXPECT_EQ(replaced.find(" old "), std::string::npos) << replaced.substr(0, 200);
+
+  const std::string binary = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 an old binary workbook";
+  std::ofstream(dir / "viejo.xls", std::ios::binary) << binary;
+  EXPECT_FALSE(export_grid_file(grid->qv_sfalias, grid, dir / "viejo.xls", error));
+  EXPECT_NE(error.find("viejo.xls"), std::string::npos) << error;
+  EXPECT_EQ(contents(dir / "viejo.xls"), binary) << "never overwritten";
+  EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown()[0].text;
+}
+
+TEST_F(Listing, ToExcelWritesTheTemporaryTableByItsAliasAndOpensNothing) {
+  shell_testing::FakeDesktop desktop(dir);
+  tables::select(1);  // another work area is current: the alias chooses the table
+  grid->ToExcel((dir / "lineas.xlsx").string(), 2, 1, "Número");
+  EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown()[0].text;
+  EXPECT_TRUE(desktop.calls_of("xdg-open").empty()) << "visible 0: the file stays closed";
+  const auto read = testing_support::run_command({testing_support::kSystemPython, "-c", R"(import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print(ws['A2'].value, ws['A2'].font.b, ws['B2'].value, ws['C2'].value, ws['A3'].value, ws.max_row)
+for k in sorted(ws.column_dimensions): print(k, ws.column_dimensions[k].width)
+)",
+                                                  (dir / "lineas.xlsx").string()});
+  ASSERT_EQ(read.status, 0);
+  const int rows = static_cast<int>(tables::get(grid->qv_sfalias).live_count());
+  EXPECT_EQ(read.output, "Número True NAME NOTES 1 " + std::to_string(2 + rows) +
+                             "\nA 8.7109375\nB 122.7109375\nC 7.7109375\n")
+      << "the caller's title, then the fields' names; the columns as wide as their longest texts";
 }
 
 TEST_F(Listing, WithoutAGridTheExportsSayItInEachLanguage) {
