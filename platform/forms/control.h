@@ -101,6 +101,10 @@ class Control {
 
   // Containers (page frames, pages) answer with themselves.
   virtual Container* as_container() { return nullptr; }
+  // A control that holds controls of its own on the form's Tab walk (a page frame) answers
+  // the container whose controls the walk goes through in its place (the frame's active
+  // page), in their TabIndex order; nullptr for the others.
+  virtual Container* tab_container() const { return nullptr; }
 
   Properties& properties() { return properties_; }
   const Properties& properties() const { return properties_; }

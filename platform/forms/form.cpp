@@ -8,6 +8,7 @@
 #include "platform/desktop/main_window.h"
 #include "platform/forms/control.h"
 #include "platform/forms/event_scope.h"
+#include "platform/forms/tab_walk.h"
 #include "platform/tables/tables.h"
 
 namespace forms {
@@ -103,15 +104,18 @@ void Form::Release() {
 }
 
 void Form::SetFocus() {
-  std::vector<Control*> order = Controls();
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
-  for (Control* c : order)
+  const TabWalk walk(*this);
+  for (Control* c : walk.controls())
     if (can_take_focus(c) && move_focus(c)) return;
 }
 
 bool Form::can_take_focus(const Control* c) const {
-  return c->TabStop() && c->widget()->isEnabled() && !c->widget()->isHidden();
+  if (!c->TabStop() || !c->widget()->isEnabled() || c->widget()->isHidden()) return false;
+  // A control inside another (on a page of a page frame) only while that one shows.
+  for (const Control* holder = dynamic_cast<const Control*>(c->parent()); holder != nullptr;
+       holder = dynamic_cast<const Control*>(holder->parent()))
+    if (holder->widget()->isHidden()) return false;
+  return true;
 }
 
 namespace {
@@ -176,6 +180,8 @@ bool Form::move_focus(Control* target, Qt::FocusReason reason) {
   if (entering != nullptr && !entering->raise_event([entering] { entering->GotFocus(); })) return false;
   if (!back_to_host && !target->raise_event([target] { target->GotFocus(); })) return false;
   if (!alive || released_) return false;
+  // The GotFocus put the focus on another control itself.
+  if (focused_ != nullptr && focused_ != target) return false;
   focused_ = target;
   in_gate_ = true;
   target->widget()->setFocus(reason);
@@ -184,15 +190,13 @@ bool Form::move_focus(Control* target, Qt::FocusReason reason) {
 }
 
 void Form::tab_to_next(bool forward) {
-  std::vector<Control*> order = Controls();
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+  const TabWalk walk(*this);
+  const std::vector<Control*>& order = walk.controls();
   if (order.empty()) return;
   // From a control inside a host (a grid's cell), the walk goes on from the host.
   Control* from = host_of(focused_) != nullptr ? host_of(focused_) : focused_;
-  const auto here = std::find(order.begin(), order.end(), from);
   const int n = static_cast<int>(order.size());
-  int i = here == order.end() ? (forward ? -1 : n) : static_cast<int>(here - order.begin());
+  int i = walk.start_of(from, forward);
   for (int step = 0; step < n; ++step) {
     i = ((forward ? i + 1 : i - 1) % n + n) % n;
     Control* c = order[static_cast<std::size_t>(i)];

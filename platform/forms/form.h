@@ -6,6 +6,10 @@
 // GotFocus of the other, and only then lets Qt move the focus, unless GotFocus refused
 // it. Qt never moves the focus between a form's controls by itself: a click that the
 // gate refuses does not reach the control.
+// A GotFocus that moves the focus elsewhere itself (a validation failed and sent it back)
+// wins: the control it was asked for does not take it.
+// Controls on a page of a page frame (Control::tab_container) are on the form's Tab walk
+// in the frame's place, and take the focus only while their page shows.
 // Controls inside a host (the cell controls of a grid, Container::host) move the focus
 // among themselves and their host without asking the host; the host's When runs before
 // the control's when the focus comes from outside it, its Valid after the control's when
@@ -74,7 +78,8 @@ class Form : public QWidget, public Container {
   // this request. The reason is Qt's (a text field entered by Tab selects its text).
   bool move_focus(Control* target, Qt::FocusReason reason = Qt::OtherFocusReason);
   // The platform's Tab (forward) and Shift+Tab: the next control in TabIndex order that
-  // is a tab stop, enabled and visible, wrapping round; through the gate.
+  // is a tab stop, enabled and visible, wrapping round; through the gate. The controls of
+  // a page frame's active page stand in the frame's place (see TabWalk).
   void tab_to_next(bool forward);
   // The table workspace of the form: the one current when the form was made, unless it
   // is given another. It becomes current whenever the form becomes the active one.

@@ -65,3 +65,52 @@ class Caption : public QLabel, public forms::Control {
     SetTabStop(false);
   }
 };
+
+// A page of Pages: a container of controls, shown while it is the current one.
+class Page : public QWidget, public forms::Control, public forms::Container {
+ public:
+  Page(forms::Container* frame, const std::string& name)
+      : QWidget(frame->container_widget()), forms::Control(this, frame, "Page"), forms::Container(this) {
+    SetName(name);
+    SetTabStop(false);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(0, 0, 200, 120);
+  }
+  ~Page() override { delete_controls(); }
+  forms::Form* form() override { return forms::Control::form(); }
+  forms::Container* as_container() override { return this; }
+};
+
+// A page frame in miniature: pages of which one shows, whose controls are on the form's
+// Tab walk in the frame's place.
+class Pages : public QWidget, public forms::Control, public forms::Container {
+ public:
+  Pages(forms::Container* parent, const std::string& name)
+      : QWidget(parent->container_widget()), forms::Control(this, parent, "Pageframe"), forms::Container(this) {
+    SetName(name);
+    SetTabStop(false);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(10, 100, 220, 130);
+  }
+  ~Pages() override { delete_controls(); }
+  forms::Form* form() override { return forms::Control::form(); }
+  forms::Container* as_container() override { return this; }
+  forms::Container* tab_container() const override { return current_; }
+
+  Page* add_page(const std::string& name) {
+    auto* page = new Page(this, name);
+    if (current_ == nullptr)
+      current_ = page;
+    else
+      page->hide();
+    return page;
+  }
+  void show_page(Page* page) {
+    if (current_ != nullptr) current_->hide();
+    current_ = page;
+    page->show();
+  }
+
+ private:
+  Page* current_ = nullptr;
+};
