@@ -167,12 +167,17 @@ void CQVTab::page_made(CQVTabPage* page) {
 
 // The active page.
 
+forms::Container* CQVTab::tab_container() const { return physical(active_physical_); }
+
 int CQVTab::ActivePage() const { return logical_of(physical(active_physical_)); }
 
+// The page in front shows its caption in bold also when no activation put it there (the
+// first page added, the one after a removed active page).
 void CQVTab::show_physical(int index) {
   active_physical_ = index;
   stack_->setCurrentWidget(physical(index));
   strip_->set_current(index - 1);
+  strip_->set_bold(index - 1, true);
 }
 
 bool CQVTab::SetActivePage(int n) {

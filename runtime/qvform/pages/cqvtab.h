@@ -40,6 +40,8 @@ class CQVTab : public QWidget, public CQVControl, public forms::Container {
 
   forms::Form* form() override { return CQVControl::form(); }
   forms::Container* as_container() override { return this; }
+  // The form's Tab walk goes through the active page's controls in the frame's place.
+  forms::Container* tab_container() const override;
 
   // Makes a page of a generated page class for the frame.
   using PageClass = std::function<CQVTabPage*(CQVTab*)>;

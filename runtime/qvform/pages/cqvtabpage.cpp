@@ -85,6 +85,9 @@ void CQVTabPage::Activate() {
         frame_->SetFocusEnabled(qv_last_focus, order, 0, -1);
       else
         frame_->SetFocusEnabled(1, order, 0, 1);
+      // A field of an earlier page failed on the way in and took its page back: that
+      // page's activation stands.
+      if (frame_->ActivePage() != active) return;
     }
   }
   if (f != nullptr && !f->qv_init_activate) frame_->qvoldpage = active;

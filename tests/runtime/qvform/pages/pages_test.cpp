@@ -62,6 +62,9 @@ class PageFrame : public testing::Test {
 TEST_F(PageFrame, ThePageMapFollowsAddingAdoptingAndRemoving) {
   EXPECT_EQ(map(), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(frame->qvpagecount, 3);
+  EXPECT_EQ(frame->ActivePage(), 1);
+  EXPECT_TRUE(frame->tabs().bold(0)) << "the first page added is in front, its caption bold";
+  EXPECT_FALSE(frame->tabs().bold(1));
   EXPECT_EQ(frame->PageExist("P2"), 2);
   EXPECT_EQ(frame->PageExist("p9"), 0);
 
@@ -89,6 +92,14 @@ TEST_F(PageFrame, ARemovedPageIsNoPageAndTheLaterOnesMoveDown) {
   EXPECT_TRUE(frame->ValidPage(2));
   EXPECT_EQ(frame->tabs().count(), 2);
   EXPECT_EQ(frame->tabs().caption(1).toStdString(), "p3");
+}
+
+TEST_F(PageFrame, RemovingTheActivePagePutsTheNextInFrontWithItsCaptionBold) {
+  frame->SetActivePage(2);
+  frame->QvRemovePage(2);
+  EXPECT_EQ(frame->ActivePage(), 3);
+  EXPECT_TRUE(frame->tabs().bold(1));
+  EXPECT_FALSE(frame->tabs().bold(0));
 }
 
 TEST_F(PageFrame, ASkippedLogicalNumberCountsAsRemoved) {
