@@ -7,6 +7,7 @@
 #include "platform/desktop/errors.h"
 #include "platform/desktop/event_loop.h"
 #include "platform/desktop/key_labels.h"
+#include "platform/desktop/main_window.h"
 #include "platform/forms/main_form.h"
 #include "platform/forms/statement.h"
 #include "platform/names/expression.h"
@@ -14,6 +15,7 @@
 #include "platform/tables/tables.h"
 #include "platform/values/text.h"
 #include "runtime/qvform/controls/cqvcontrol.h"
+#include "runtime/qvform/form/qv_frmtbar.h"
 #include "runtime/qvform/form/qvform_texts.h"
 #include "runtime/qvform/qvtoolbar.h"
 #include "startup/ground/shared.h"
@@ -313,8 +315,21 @@ void QVForm::ReleaseAll() {
   if (main && curr_main_running()) forms::end_main_events();
 }
 
+QPointer<QToolBar>& qv_frmtbar() {
+  static QPointer<QToolBar> bar;
+  return bar;
+}
+
 void QVForm::DestroyFrmTBar() {
-  // The shared qv_frmtbar does not exist in this program: nothing creates a form toolbar.
+  QPointer<QToolBar>& held = qv_frmtbar();
+  if (held.isNull()) return;
+  QToolBar* bar = held;
+  held = nullptr;
+  // Off the main window at once; deleted once control is back in the event loop, since a
+  // click on one of its own buttons may be what released it.
+  desktop::main_window().removeToolBar(bar);
+  bar->setParent(nullptr);
+  bar->deleteLater();
 }
 
 void QVForm::ErrorHandler(const std::string& event) {

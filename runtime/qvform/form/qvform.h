@@ -119,6 +119,8 @@ class QVForm : public forms::Form {
   void SetProperty(const std::string& base_class, const std::string& property, const std::string& value);
   void ReleaseAll();
   virtual void ClearFrmTBar() {}
+  // Releases the form toolbar held in qv_frmtbar (qv_frmtbar.h), when there is one: it
+  // leaves the main window at once, and qv_frmtbar holds nothing afterwards.
   void DestroyFrmTBar();
   void Prompt() { DoPrompt(); }
   virtual void DoPrompt() {}

@@ -8,7 +8,9 @@
 
 #include "platform/desktop/dialogs.h"
 #include "platform/desktop/event_loop.h"
+#include "platform/desktop/main_window.h"
 #include "platform/forms/main_form.h"
+#include "runtime/qvform/form/qv_frmtbar.h"
 #include "startup/ground/shared.h"
 #include "tests/runtime/qvform/form/probe.h"
 
@@ -89,6 +91,28 @@ TEST(Release, SetFocusRunsOnceAtTheFirstShowAndNotForAResizeByTheProgram) {
   form->Hide();
   form->Show();
   EXPECT_EQ(form->walks, 1);
+}
+
+TEST(Release, DestroyFrmTBarReleasesTheFormToolbarThatIsHeldAndNothingElse) {
+  std::unique_ptr<QVForm> form(forms::create<QVForm>());
+  form->DestroyFrmTBar();  // none held: nothing happens
+  EXPECT_TRUE(qv_frmtbar().isNull());
+
+  QPointer<QToolBar> bar = new QToolBar;
+  desktop::main_window().addToolBar(Qt::TopToolBarArea, bar);
+  auto* other = new QToolBar;  // a toolbar of the main window that is not the form toolbar
+  desktop::main_window().addToolBar(Qt::TopToolBarArea, other);
+  qv_frmtbar() = bar;
+  form->DestroyFrmTBar();
+  EXPECT_TRUE(qv_frmtbar().isNull());
+  ASSERT_FALSE(bar.isNull()) << "deleted only once control is back in the event loop";
+  EXPECT_EQ(bar->parentWidget(), nullptr) << "off the main window at once";
+  EXPECT_TRUE(bar->isHidden());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(bar.isNull());
+  EXPECT_EQ(other->parentWidget(), &desktop::main_window());
+  form->DestroyFrmTBar();  // released already: nothing
+  delete other;
 }
 
 }  // namespace
