@@ -4,17 +4,23 @@
 #include <cstdio>
 
 #include "platform/desktop/dialogs.h"
+#include "platform/forms/main_form.h"
 #include "platform/values/text.h"
 #include "platform/values/values.h"
 #include "runtime/qvform/qvtoolbar.h"
 
 namespace {
 
-// The button of the order's lines.
+// The button that saves the order: only a header whose fields pass their rules (a field
+// that fails gets the focus on its page), then the line being typed.
 class SaveButton : public CQVCommandButton {
  public:
   SaveButton(OrderForm* form) : CQVCommandButton(form, "&Save"), form_(form) {}
   void Click() override {
+    if (!form_->pgfOrder->ValidObj()) {
+      form_->actions.push_back("Save refused");
+      return;
+    }
     form_->actions.push_back("Save");
     form_->grdLines->SaveNewLine();
     form_->UpdForm();
@@ -27,7 +33,7 @@ class SaveButton : public CQVCommandButton {
 
 class CustomerPrompt : public CQVPromptButton {
  public:
-  CustomerPrompt(OrderForm* form) : CQVPromptButton(form, "..."), form_(form) {}
+  CustomerPrompt(forms::Container* page, OrderForm* form) : CQVPromptButton(page, "..."), form_(form) {}
   void Click() override { form_->Prompt(); }
 
  private:
@@ -43,19 +49,29 @@ class Clock : public CQVTimer {
   CQVLabel* face_;
 };
 
-CQVLabel* label(OrderForm* form, const char* name, const char* caption, int left, int top) {
-  auto* l = new CQVLabel(form, caption);
+CQVLabel* label(forms::Container* parent, const char* name, const char* caption, int left, int top) {
+  auto* l = new CQVLabel(parent, caption);
   l->SetName(name);
   l->setGeometry(left, top, 90, 22);
   return l;
 }
 
-OrderField* field(OrderForm* form, const char* name, int level, int left, int top, int width,
+OrderField* field(forms::Container* parent, const char* name, int level, int left, int top, int width,
                   OrderField::Rule rule = {}) {
-  auto* f = new OrderField(form, name, std::move(rule));
+  auto* f = new OrderField(parent, name, std::move(rule));
   f->qv_level = level;
   f->setGeometry(left, top, width, 24);
   return f;
+}
+
+// Position p of a page: qvobjorder p and tab index p - qvctrlskip (the labels that lead
+// the page have none).
+void number_page(CQVTabPage& page) {
+  for (int p = 1; p <= page.ControlCount(); ++p) {
+    CQVControl* c = qv_control(page, p);
+    c->qvobjorder = p;
+    c->SetTabIndex(p - page.qvctrlskip);
+  }
 }
 
 }  // namespace
@@ -88,64 +104,81 @@ OrderForm::OrderForm() {
   qv_top_level = 1;
   qv_curr_level = 1;
 
-  lblCustomer = label(this, "lblCustomer", "Customer", 16, 20);
-  txtCustomer = field(this, "txtCustomer", 1, 110, 18, 200, valid_customer);
-  cmdCustomer = new CustomerPrompt(this);
+  // The header's pages, each with its labels first.
+  pgfOrder = new CQVTab(this);
+  pgfOrder->SetName("pgfOrder");
+  pgfOrder->qv_level = 1;
+  pgfOrder->setGeometry(8, 8, 440, 300);
+  pagHeader = pgfOrder->QvAddPage(1, "header");
+  pagHeader->SetCaption("Header");
+  pagDelivery = pgfOrder->QvAddPage(2, "delivery");
+  pagDelivery->SetCaption("Delivery");
+
+  lblCustomer = label(pagHeader, "lblCustomer", "Customer", 8, 14);
+  lblDate = label(pagHeader, "lblDate", "Date", 8, 46);
+  lblReference = label(pagHeader, "lblReference", "Reference", 8, 78);
+  pagHeader->qvctrlskip = 3;
+  txtCustomer = field(pagHeader, "txtCustomer", 1, 102, 12, 200, valid_customer);
+  cmdCustomer = new CustomerPrompt(pagHeader, this);
   cmdCustomer->SetName("cmdCustomer");
-  cmdCustomer->qvcontrolsource = "txtCustomer";
+  cmdCustomer->qvcontrolsource = "pgfOrder.header.txtCustomer";
   cmdCustomer->qvdeltax = 2;
   cmdCustomer->resize(28, 24);
-  lblDate = label(this, "lblDate", "Date", 16, 52);
   declare_order_variables(variables);
-  txtDate = new OrderDateBox(this, "txtDate", valid_date);
+  txtDate = new OrderDateBox(pagHeader, "txtDate", valid_date);
   txtDate->qv_level = 1;
-  txtDate->setGeometry(110, 50, 100, 24);
-  lblReference = label(this, "lblReference", "Reference", 16, 84);
-  txtReference = field(this, "txtReference", 1, 110, 82, 100);
+  txtDate->setGeometry(102, 44, 100, 24);
+  txtReference = field(pagHeader, "txtReference", 1, 102, 76, 100);
   txtReference->SetEnabled(false);
-  txtNotes = field(this, "txtNotes", 1, 110, 114, 200);
+  txtNotes = field(pagHeader, "txtNotes", 1, 102, 108, 200);
   txtNotes->SetVisible(false);
-  shpLines = new CQVRect(this);
-  shpLines->SetName("shpLines");
-  shpLines->setGeometry(8, 146, 424, 96);
-  lblItem = label(this, "lblItem", "Item", 16, 160);
-  txtItem = field(this, "txtItem", 2, 110, 158, 200, valid_customer);
-  lblQuantity = label(this, "lblQuantity", "Quantity", 16, 192);
-  txtQuantity = field(this, "txtQuantity", 2, 110, 190, 60, valid_quantity);
-  lblDelivery = label(this, "lblDelivery", "Delivery", 16, 254);
-  txtDelivery = new DeliveryBox(this, "txtDelivery");
+  number_page(*pagHeader);
+
+  lblDelivery = label(pagDelivery, "lblDelivery", "Delivery", 8, 14);
+  lblPayment = label(pagDelivery, "lblPayment", "Payment", 8, 48);
+  lblShipTo = label(pagDelivery, "lblShipTo", "Ship to", 8, 152);
+  lblRemarks = label(pagDelivery, "lblRemarks", "Remarks", 8, 184);
+  pagDelivery->qvctrlskip = 4;
+  txtDelivery = new DeliveryBox(pagDelivery, "txtDelivery");
   txtDelivery->qv_level = 1;
-  txtDelivery->setGeometry(110, 252, 130, 24);
-  lblPayment = label(this, "lblPayment", "Payment", 16, 286);
-  opgPayment = new PaymentGroup(this, "opgPayment");
+  txtDelivery->setGeometry(102, 12, 130, 24);
+  opgPayment = new PaymentGroup(pagDelivery, "opgPayment");
   opgPayment->qv_level = 1;
-  opgPayment->setGeometry(110, 280, 200, 96);
-  opgPayment->qvtitleinstance = "lblPayment";
+  opgPayment->setGeometry(102, 44, 200, 96);
+  opgPayment->qvtitleinstance = "pgfOrder.delivery.lblPayment";
   opgPayment->AddData(std::string("C"), "Cash");
   opgPayment->AddData(std::string("K"), "Card");
   opgPayment->AddData(std::string("T"), "Transfer");
   opgPayment->InitControl();
-  chkPaid = new PaidCheck(this, "chkPaid");
+  chkPaid = new PaidCheck(pagDelivery, "chkPaid");
   chkPaid->qv_level = 1;
-  chkPaid->setGeometry(330, 284, 90, 24);
+  chkPaid->setGeometry(322, 48, 90, 24);
   chkPaid->AddData(std::string("N"), "");
   chkPaid->AddData(std::string("S"), "");
   chkPaid->InitControl();
   declare_list_variables(variables);
-  lblShipTo = label(this, "lblShipTo", "Ship to", 16, 386);
-  cboShipTo = new ShipToCombo(this, "cboShipTo");
+  cboShipTo = new ShipToCombo(pagDelivery, "cboShipTo");
   cboShipTo->qv_level = 1;
-  cboShipTo->setGeometry(110, 384, 230, 24);
-  lblRemarks = label(this, "lblRemarks", "Remarks", 16, 418);
-  edtRemarks = new RemarksBox(this, "edtRemarks");
+  cboShipTo->setGeometry(102, 150, 230, 24);
+  edtRemarks = new RemarksBox(pagDelivery, "edtRemarks");
   edtRemarks->qv_level = 1;
-  edtRemarks->setGeometry(110, 416, 310, 70);
+  edtRemarks->setGeometry(102, 182, 310, 70);
+  number_page(*pagDelivery);
+
+  // The order's line and its grid, below the frame.
+  shpLines = new CQVRect(this);
+  shpLines->SetName("shpLines");
+  shpLines->setGeometry(8, 316, 440, 76);
+  lblItem = label(this, "lblItem", "Item", 16, 328);
+  txtItem = field(this, "txtItem", 2, 110, 326, 200, valid_customer);
+  lblQuantity = label(this, "lblQuantity", "Quantity", 16, 360);
+  txtQuantity = field(this, "txtQuantity", 2, 110, 358, 60, valid_quantity);
   // The grids keep the alias of their table here for their context menu's exports.
   variables.declare("qvsubf", std::string());
   grdLines = new OrderLinesGrid(this);
   grdLines->SetName("grdLines");
   grdLines->qv_level = 2;
-  grdLines->setGeometry(16, 500, 430, 170);
+  grdLines->setGeometry(8, 402, 440, 268);
   lblOrders = label(this, "lblOrders", "Earlier orders", 462, 20);
   lblOrders->resize(200, 22);
   grdOrders = new CustomerOrdersGrid(this);
@@ -203,6 +236,11 @@ OrderForm::OrderForm() {
 
 void OrderForm::Init() {
   QVForm::Init();
+  // A field of a page validates the form up to the page frame when it gets the focus.
+  for (CQVTabPage* page : {pagHeader, pagDelivery})
+    for (int p = 1; p <= page->ControlCount(); ++p)
+      if (CQVControl* c = qv_control(*page, p); c != nullptr && c->properties().has("qv_ctrl_frmno"))
+        c->qv_ctrl_frmno = pgfOrder->qvobjorder;
   SetMenu();
   tmrClock->SetTimer(1000);
   tmrClock->Timer();
@@ -213,6 +251,8 @@ void OrderForm::Init() {
 
 void OrderForm::Destroy() {
   tmrClock->SetTimer(0);
+  // The program's toolbar goes with its main form.
+  if (forms::is_main_form(*this)) DestroyFrmTBar();
   QVForm::Destroy();
 }
 

@@ -1,12 +1,13 @@
 // The order form: a form of the application written the way its generated forms are.
 //
-// Level 1, the order's header: customer (with its prompt button), order date, a
-// reference that only the program fills (disabled), notes that show only in some modes
-// (hidden). Level 2, the order's line: item and quantity. Then, of the header again,
-// the delivery's day and hour, the way of payment and whether it is paid, the customer it
-// ships to (from the customers table) and remarks. A Save button, a timer
-// that shows the time, the form's pads on the system menu bar, and its mode in the
-// status toolbar.
+// Level 1, the order's header, on a page frame of two pages: "header" with the customer
+// (and its prompt button), the order date, a reference that only the program fills
+// (disabled) and notes that show only in some modes (hidden); "delivery" with the
+// delivery's day and hour, the way of payment and whether it is paid, the customer it
+// ships to (from the customers table) and remarks. Below the frame, level 2, the order's
+// line (item and quantity) and its lines grid; beside it the customer's earlier orders. A
+// Save button that saves only a header whose fields are valid, a timer that shows the
+// time, the form's pads on the system menu bar, and its mode in the status toolbar.
 #pragma once
 
 #include <string>
@@ -22,6 +23,8 @@
 #include "runtime/qvform/controls/cqvlabel.h"
 #include "runtime/qvform/controls/cqvtimer.h"
 #include "runtime/qvform/form/qvform.h"
+#include "runtime/qvform/pages/cqvtab.h"
+#include "runtime/qvform/pages/cqvtabpage.h"
 
 class OrderForm : public QVForm {
  public:
@@ -29,6 +32,9 @@ class OrderForm : public QVForm {
 
   // The variables the entry fields stand for, as long as the form lives.
   names::Scope variables;
+  CQVTab* pgfOrder;
+  CQVTabPage* pagHeader;
+  CQVTabPage* pagDelivery;
   CQVLabel* lblCustomer;
   OrderField* txtCustomer;
   CQVPromptButton* cmdCustomer;

@@ -15,6 +15,7 @@
 #include "platform/names/names.h"
 #include "platform/values/text.h"
 #include "runtime/qvform/lists/cqvlistbox.h"
+#include "runtime/qvform/form/qv_frmtbar.h"
 #include "runtime/qvform/lists/qvimagelist.h"
 #include "runtime/qvform/menus/qvfrmtoolbar.h"
 #include "runtime/qvform/menus/qvmenubar.h"
@@ -151,6 +152,7 @@ QVFrmToolBar* make_order_toolbar(OrderForm& form) {
     bar->Add("btn" + kPictures[i], picture, tips[i], true, values::upper(kPictures[i]));
   }
   bar->AddEnd();
+  qv_frmtbar() = bar;
   QObject::connect(&form, &QObject::destroyed, bar, [bar] { bar->Disable(); });
   return bar;
 }

@@ -13,6 +13,7 @@ class QVForm;
 // The toolbar of the order form; its clicks run the handler "tbhandler" of the program
 // "ORDERS", which the call registers: NEW, SAVE, DELETE, PRINT and MAIL (send the order by
 // mail) act on the active order form, each noted in its actions as "toolbar NEW" and so on.
+// The toolbar is held in qv_frmtbar, which the main order form releases when it goes.
 QVFrmToolBar* make_order_toolbar(OrderForm& form);
 // The menu model of the order form, rendered after the form's own pads.
 QVMenuBar* make_order_menu(OrderForm& form);

@@ -14,6 +14,7 @@
 #include "platform/desktop/wait_message.h"
 #include "platform/names/variables.h"
 #include "platform/values/values.h"
+#include "runtime/qvform/pages/tab_strip.h"
 #include "runtime/qvform/popups/qvcalendar.h"
 #include "startup/ground/shared.h"
 #include "tests/support/x_input.h"
@@ -56,6 +57,12 @@ class OrderEntryOnX : public testing::Test {
     form->txtItem->SetValue(std::string("Bolts"));
     form->txtQuantity->SetValue(std::string("12"));
   }
+  // A click on the delivery page's tab: the page's first field takes the focus.
+  void to_delivery_page() {
+    TabStrip& tabs = form->pgfOrder->tabs();
+    click(&tabs, "1", tabs.tab_rect(1).center());
+    ASSERT_EQ(form->pgfOrder->ActivePage(), 2);
+  }
   OrderForm* form = nullptr;
 };
 
@@ -87,7 +94,7 @@ TEST_F(OrderEntryOnX, ARightClickOnTheDateOpensTheCalendarAndADayClickedIsTheDat
 
 TEST_F(OrderEntryOnX, ADeliveryOnADayThatDoesNotExistKeepsTheFocusAndSaysSo) {
   fill_the_order();
-  click(form->txtDelivery);
+  to_delivery_page();
   ASSERT_EQ(form->ActiveControl(), form->txtDelivery);
   key("Home");
   type("310220261030");
@@ -109,6 +116,7 @@ TEST_F(OrderEntryOnX, ThePaymentAndThePaidBoxTakeClicks) {
   fill_the_order();
   form->opgPayment->LoadObj(2);
   form->chkPaid->LoadObj(2);
+  to_delivery_page();
   EXPECT_EQ(form->opgPayment->Buttons(1)->y(), 12);
   EXPECT_EQ(form->opgPayment->Buttons(3)->y(), 76);
   click(form->opgPayment->Buttons(3));

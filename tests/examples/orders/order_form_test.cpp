@@ -9,6 +9,7 @@
 #include "platform/desktop/dialogs.h"
 #include "platform/desktop/menu_bar.h"
 #include "runtime/qvform/form/error_object.h"
+#include "runtime/qvform/pages/tab_strip.h"
 #include "runtime/qvform/qvtoolbar.h"
 #include "startup/ground/shared.h"
 
@@ -52,6 +53,11 @@ TEST_F(Orders, ThePadsAreBuiltOnTheSystemMenuBarAndChosenThere) {
   EXPECT_TRUE(desktop::choose_bar("QVPad10011001", 2));
   EXPECT_TRUE(form->actions.empty()) << "Save is a bar of level 2";
   form->qv_curr_level = 2;
+  EXPECT_TRUE(desktop::choose_bar("QVPad10011001", 2));
+  EXPECT_EQ(form->actions, (Actions{"Save refused"})) << "the order has no customer yet";
+  form->actions.clear();
+  form->txtCustomer->SetValue(std::string("ACME"));
+  form->txtDate->SetValue(std::string("15/03/2026"));
   EXPECT_TRUE(desktop::choose_bar("QVPad10011001", 2));
   EXPECT_EQ(form->actions, (Actions{"Save"}));
   EXPECT_TRUE(desktop::choose_bar("QVPad10011002", 1));
@@ -118,11 +124,59 @@ TEST_F(Orders, TheHeaderWalksAndTheModeShows) {
   EXPECT_EQ(form->ActiveControl(), form->txtDate);
   EXPECT_EQ(form->txtDate->validations, validations + 1);
   EXPECT_EQ(form->txtDate->text(), "31/02/2026");
+  EXPECT_EQ(form->pgfOrder->ActivePage(), 1);
   form->txtDate->setText("28/02/2026");
   QTest::keyClick(form->txtDate, Qt::Key_Tab);
-  EXPECT_EQ(form->ActiveControl(), form->txtItem);
-  EXPECT_EQ(form->qv_lastvld, 10);
+  EXPECT_EQ(form->ActiveControl(), form->txtItem) << "from the header page's last field on past the frame";
+  EXPECT_EQ(form->pgfOrder->ActivePage(), 1) << "Tab never turns the page";
+  EXPECT_EQ(form->qv_lastvld, form->txtItem->qvobjorder - 1);
+  EXPECT_EQ(form->pgfOrder->qv_lastpgvld, 2) << "leaving the frame validated both its pages";
   EXPECT_EQ(form->txtReference->validations, 1) << "the walk validates what it passes";
+  QTest::keyClick(form->txtItem, Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(form->ActiveControl(), form->txtDate) << "back into the frame at the page's last active field";
+}
+
+TEST_F(Orders, TheFieldsSpreadOverTwoPagesAndCtrlTabTurnsThem) {
+  ASSERT_EQ(form->pgfOrder->PageCount(), 2);
+  EXPECT_EQ(form->pgfOrder->tabs().caption(0), "Header");
+  EXPECT_EQ(form->pgfOrder->tabs().caption(1), "Delivery");
+  EXPECT_EQ(form->member_path("pgfOrder.header.txtCustomer"), form->txtCustomer);
+  EXPECT_EQ(form->member_path("pgfOrder.delivery.edtRemarks"), form->edtRemarks);
+  EXPECT_TRUE(form->pgfOrder->tabs().bold(0));
+  EXPECT_EQ(form->cmdCustomer->Left(), form->txtCustomer->Left() + form->txtCustomer->Width() + 2);
+  form->txtCustomer->SetValue(std::string("ACME"));
+  form->txtDate->SetValue(std::string("15/03/2026"));
+  QTest::keyClick(form->txtCustomer, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(form->pgfOrder->ActivePage(), 2);
+  EXPECT_TRUE(form->pgfOrder->tabs().bold(1));
+  EXPECT_FALSE(form->pgfOrder->tabs().bold(0));
+  EXPECT_EQ(form->ActiveControl(), form->txtDelivery) << "the page's first field";
+  EXPECT_EQ(QApplication::focusWidget(), form->txtDelivery);
+  QTest::keyClick(form->txtDelivery, Qt::Key_Tab);
+  EXPECT_EQ(form->ActiveControl(), form->opgPayment);
+  // A field of the page that does not show takes no focus.
+  form->txtCustomer->SetFocus();
+  EXPECT_EQ(form->ActiveControl(), form->opgPayment);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(form->pgfOrder->ActivePage(), 1) << "after the last page the first";
+  EXPECT_EQ(form->ActiveControl(), form->txtCustomer) << "back from a later page: the field it had";
+}
+
+TEST_F(Orders, AHeaderFieldThatFailsStopsTheSaveAndTakesTheFocusOnItsPage) {
+  form->txtCustomer->SetValue(std::string("ACME"));
+  form->txtDate->SetValue(std::string("15/03/2026"));
+  form->pgfOrder->SetActivePage(2);
+  ASSERT_EQ(form->ActiveControl(), form->txtDelivery);
+  form->txtDate->SetValue(std::string("31/02/2026"));
+  form->cmdSave->Click();
+  EXPECT_EQ(form->actions, (Actions{"Save refused"}));
+  EXPECT_EQ(form->pgfOrder->ActivePage(), 1);
+  EXPECT_TRUE(form->pgfOrder->tabs().bold(0));
+  EXPECT_EQ(form->ActiveControl(), form->txtDate);
+  EXPECT_EQ(QApplication::focusWidget(), form->txtDate);
+  form->txtDate->SetValue(std::string("28/02/2026"));
+  form->cmdSave->Click();
+  EXPECT_EQ(form->actions, (Actions{"Save refused", "Save"}));
 }
 
 }  // namespace

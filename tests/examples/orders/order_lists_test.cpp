@@ -29,6 +29,12 @@ class OrderLists : public testing::Test {
     desktop::empty_menu_bar();
     unsetenv("ORDERS_CUSTOMERS");
   }
+  // A header whose fields are valid, and the delivery page, where the lists are, in front.
+  void to_delivery_page() {
+    form->txtCustomer->SetValue(std::string("ACME"));
+    form->txtDate->SetValue(std::string("15/03/2026"));
+    form->pgfOrder->SetActivePage(2);
+  }
   testing_support::WorkDir dir;
   QPointer<OrderForm> form;
   desktop::ScriptedDialogs dialogs;
@@ -42,8 +48,7 @@ TEST_F(OrderLists, TheShipToListHoldsTheCustomersByNameAndFillsItsVariable) {
   EXPECT_EQ(items, (std::vector<std::string>{"-", "C001-Alfalfa Farms", "C003-Lakeside Grocers",
                                              "C002-Northwind Traders"}));
   EXPECT_EQ(combo.GetText(2), "Alfalfa Farms");
-  // The header's earlier fields count as validated.
-  form->qv_lastvld = combo.qvobjorder - 1;
+  to_delivery_page();
   combo.SetFocus();
   ASSERT_EQ(form->ActiveControl(), &combo);
   QTest::keyClick(&combo, Qt::Key_Down);
@@ -54,7 +59,7 @@ TEST_F(OrderLists, TheShipToListHoldsTheCustomersByNameAndFillsItsVariable) {
 
 TEST_F(OrderLists, RemarksKeepWhatTheirWidthHolds) {
   RemarksBox& remarks = *form->edtRemarks;
-  form->qv_lastvld = remarks.qvobjorder - 1;
+  to_delivery_page();
   remarks.SetFocus();
   ASSERT_EQ(form->ActiveControl(), &remarks);
   QApplication::clipboard()->setText(QString(100000, QChar('r')));

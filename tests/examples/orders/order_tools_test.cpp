@@ -48,6 +48,11 @@ TEST_F(OrderTools, AToolbarClickRunsTheProgramsHandlerOnTheOrder) {
   auto* save = dynamic_cast<qvtoolbutton*>(toolbar->member("btnsave"));
   ASSERT_NE(save, nullptr);
   QTest::mouseClick(save->sense(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(form->actions, (std::vector<std::string>{"toolbar SAVE", "Save refused"})) << "the order has no customer";
+  form->actions.clear();
+  form->txtCustomer->SetValue(std::string("ACME"));
+  form->txtDate->SetValue(std::string("15/03/2026"));
+  QTest::mouseClick(save->sense(), Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(form->actions, (std::vector<std::string>{"toolbar SAVE", "Save"}));
 }
 

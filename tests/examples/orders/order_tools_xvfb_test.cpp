@@ -46,6 +46,8 @@ TEST_F(OrderToolsOnX, AToolbarClickAndACustomerDraggedOntoTheOrder) {
   form->move(60, 130);
   form->Show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
+  form->txtCustomer->SetValue(std::string("ACME"));  // an order that Save accepts
+  form->txtDate->SetValue(std::string("15/03/2026"));
 
   // The save button of the toolbar.
   auto* save = dynamic_cast<qvtoolbutton*>(toolbar->member("btnsave"));
