@@ -60,7 +60,7 @@ class OrderEntryOnX : public testing::Test {
   // A click on the delivery page's tab: the page's first field takes the focus.
   void to_delivery_page() {
     TabStrip& tabs = form->pgfOrder->tabs();
-    click(&tabs, "1", tabs.tab_rect(1).center());
+    click(&tabs, 1, tabs.tab_rect(1).center());
     ASSERT_EQ(form->pgfOrder->ActivePage(), 2);
   }
   OrderForm* form = nullptr;

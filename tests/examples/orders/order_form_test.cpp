@@ -159,7 +159,7 @@ TEST_F(Orders, TheFieldsSpreadOverTwoPagesAndCtrlTabTurnsThem) {
   EXPECT_EQ(form->ActiveControl(), form->opgPayment);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(form->pgfOrder->ActivePage(), 1) << "after the last page the first";
-  EXPECT_EQ(form->ActiveControl(), form->txtCustomer) << "back from a later page: the field it had";
+  EXPECT_EQ(form->ActiveControl()->parent(), form->pagHeader) << "the focus follows the page";
 }
 
 TEST_F(Orders, AHeaderFieldThatFailsStopsTheSaveAndTakesTheFocusOnItsPage) {

@@ -1,5 +1,6 @@
-// The order form on a real X server, driven by real input (xdotool): the Tab walk and a
-// click that the focus gate refuses.
+// The order form on a real X server, driven by real input (xdotool): the Tab walk, a
+// click that the focus gate refuses, and the header's two pages turned by a click on a tab
+// and by Ctrl+Tab. Screenshots go to the folder QV_SCREENSHOTS names, to look at.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,12 +8,15 @@
 
 #include "examples/orders/order_form.h"
 #include "platform/desktop/main_window.h"
+#include "runtime/qvform/pages/tab_strip.h"
 #include "tests/support/x_input.h"
 
 namespace {
 
 using x_input::click;
 using x_input::key;
+using x_input::screenshot;
+using x_input::type;
 using x_input::xdotool;
 
 class OrdersOnX : public testing::Test {
@@ -91,6 +95,57 @@ TEST_F(OrdersOnX, AClickInTheMainWindowLeavesTheFormAbove) {
   qApp->removeEventFilter(&catcher);
   EXPECT_EQ(catcher.hit, form) << "the main window covers the form";
   desktop::main_window().hide();
+}
+
+TEST_F(OrdersOnX, TheHeadersPagesByTabByAClickOnATabAndByCtrlTab) {
+  CQVTab& frame = *form->pgfOrder;
+  ASSERT_EQ(QApplication::focusWidget(), form->txtCustomer);
+  type("ACME");
+  key("Tab");
+  key("Tab");
+  ASSERT_EQ(QApplication::focusWidget(), form->txtDate);
+  type("15/03/2026");
+  // From the header page's last field on past the frame; the page stays.
+  key("Tab");
+  EXPECT_EQ(QApplication::focusWidget(), form->txtItem);
+  EXPECT_EQ(frame.ActivePage(), 1);
+  key("shift+Tab");
+  EXPECT_EQ(QApplication::focusWidget(), form->txtDate) << "back into the frame at the page's last field";
+  EXPECT_TRUE(frame.tabs().bold(0));
+  screenshot("order_pages_header");
+
+  click(&frame.tabs(), 1, frame.tabs().tab_rect(1).center());
+  EXPECT_EQ(frame.ActivePage(), 2);
+  EXPECT_TRUE(frame.tabs().bold(1));
+  EXPECT_FALSE(frame.tabs().bold(0));
+  EXPECT_EQ(QApplication::focusWidget(), form->txtDelivery) << "the delivery page's first field";
+  screenshot("order_pages_delivery");
+  // The delivery page's fields by the keyboard, and on past the frame after its last.
+  key("Tab");
+  EXPECT_EQ(form->ActiveControl(), form->opgPayment);
+  key("Tab");
+  EXPECT_EQ(form->ActiveControl(), form->chkPaid);
+  key("space");
+  EXPECT_EQ(form->chkPaid->isChecked(), true) << "the key reached the field";
+  key("Tab");
+  EXPECT_EQ(QApplication::focusWidget(), form->cboShipTo);
+  key("Tab");
+  EXPECT_EQ(QApplication::focusWidget(), form->edtRemarks);
+  type("Back door");
+  EXPECT_EQ(form->edtRemarks->toPlainText(), "Back door");
+  key("Tab");
+  EXPECT_EQ(QApplication::focusWidget(), form->txtItem);
+  EXPECT_EQ(frame.ActivePage(), 2);
+
+  key("shift+Tab");
+  ASSERT_EQ(QApplication::focusWidget(), form->edtRemarks);
+  key("ctrl+Tab");
+  EXPECT_EQ(frame.ActivePage(), 1) << "after the last page the first";
+  EXPECT_TRUE(frame.tabs().bold(0));
+  EXPECT_EQ(form->ActiveControl()->parent(), form->pagHeader) << "the focus follows the page";
+  key("ctrl+Tab");
+  EXPECT_EQ(frame.ActivePage(), 2);
+  EXPECT_EQ(QApplication::focusWidget(), form->txtDelivery);
 }
 
 }  // namespace
