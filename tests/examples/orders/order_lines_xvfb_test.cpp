@@ -34,6 +34,7 @@ class OrderLinesOnX : public testing::Test {
     set_order_data_dir(dir.path());
     form = forms::create<OrderForm>();
     form->txtCustomer->SetValue(std::string("Customer 1"));
+    form->txtDate->SetValue(std::string("15/03/2026"));  // a header that Save accepts
     form->txtReference->SetValue(std::string("1004"));
     form->LoadGrids();
     form->move(40, 40);
