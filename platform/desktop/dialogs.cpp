@@ -68,4 +68,53 @@ int ScriptedDialogs::wait_key(std::chrono::milliseconds) {
   return next;
 }
 
+FileAnswer ScriptedDialogs::next_reply() {
+  if (replies_.empty()) return {};
+  FileAnswer next = std::move(replies_.front());
+  replies_.pop_front();
+  return next;
+}
+
+int ScriptedDialogs::choose_colour(int initial) {
+  asked_.push_back({.kind = "colour", .colour = initial});
+  if (colours_.empty()) return -1;
+  const int next = colours_.front();
+  colours_.pop_front();
+  return next;
+}
+
+FileAnswer ScriptedDialogs::open_file(const FileQuestion& question) {
+  asked_.push_back({.kind = "open", .file = question});
+  return next_reply();
+}
+
+FileAnswer ScriptedDialogs::open_picture(const FileQuestion& question) {
+  asked_.push_back({.kind = "picture", .file = question});
+  return next_reply();
+}
+
+std::string ScriptedDialogs::save_file(const FileQuestion& question) {
+  asked_.push_back({.kind = "save", .file = question});
+  return next_reply().path;
+}
+
+std::string ScriptedDialogs::choose_directory(const std::optional<std::string>& preset, const std::string& caption) {
+  asked_.push_back({.kind = "directory", .file = {.folder = preset.value_or(""), .caption = caption},
+                    .preset = preset.has_value()});
+  return next_reply().path;
+}
+
+std::optional<FontChoice> ScriptedDialogs::choose_font() {
+  asked_.push_back({.kind = "font"});
+  if (fonts_.empty()) return std::nullopt;
+  std::optional<FontChoice> next = std::move(fonts_.front());
+  fonts_.pop_front();
+  return next;
+}
+
+std::string ScriptedDialogs::choose_printer() {
+  asked_.push_back({.kind = "printer"});
+  return next_reply().path;
+}
+
 }  // namespace desktop

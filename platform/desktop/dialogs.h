@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,45 @@ inline constexpr int kAnswerNo = 7;
 int default_answer(int style);
 }  // namespace box
 
+// A question for a file: where the dialog opens and what it shows.
+struct FileQuestion {
+  // The folder the dialog opens in; empty, or a path that names no existing directory,
+  // opens in the current directory. The process's current directory never changes.
+  std::string folder;
+  // The file-type filter as the caller writes it (file_filter.h).
+  std::string filter;
+  // A text shown in the dialog above the list of files; empty shows none.
+  std::string caption;
+  // Replaces the caption of the OK button when not empty.
+  std::string ok_caption;
+  // kOkCancel, or kOkNewCancel for a "New" button beside them (open and picture questions).
+  int buttons = 0;
+  // The file name proposed (save questions).
+  std::string name;
+  // The window's title; empty keeps the dialog's own.
+  std::string title;
+
+  static constexpr int kOkCancel = 0;
+  static constexpr int kOkNewCancel = 1;
+};
+
+// What a file question answers: the full path of the file, empty when cancelled. After
+// "New" chosen_new is true and the path is the name the user typed, made full in the
+// folder shown; that file is not made.
+struct FileAnswer {
+  std::string path;
+  bool chosen_new = false;
+};
+
+// A font the user chose: its family, its point size, and its style code ("N" normal, or
+// the letters of those that apply, in this order: "B" bold, "I" italic, "U" underline,
+// "-" struck out).
+struct FontChoice {
+  std::string name;
+  int size = 0;
+  std::string style;
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -52,6 +92,41 @@ class Dialogs {
     (void)title, (void)prompt, (void)choices;
     return -1;
   }
+
+  // The common questions. Without a person to ask, each one is cancelled.
+  //
+  // A colour, starting on the initial one; colours are numbers red + 256 * green +
+  // 65536 * blue. Answers the colour chosen, or -1.
+  virtual int choose_colour(int initial) {
+    (void)initial;
+    return -1;
+  }
+  // An existing file to open (question.buttons may offer "New").
+  virtual FileAnswer open_file(const FileQuestion& question) {
+    (void)question;
+    return {};
+  }
+  // A picture file to open, the selected picture previewed beside the list.
+  virtual FileAnswer open_picture(const FileQuestion& question) {
+    (void)question;
+    return {};
+  }
+  // The file to write: answers its full path, or the empty text.
+  virtual std::string save_file(const FileQuestion& question) {
+    (void)question;
+    return {};
+  }
+  // A directory, starting on the preset one when there is one (otherwise in the current
+  // directory), the caption shown above the list when not empty. Answers its full path,
+  // or the empty text.
+  virtual std::string choose_directory(const std::optional<std::string>& preset, const std::string& caption) {
+    (void)preset, (void)caption;
+    return {};
+  }
+  // A font, or nothing.
+  virtual std::optional<FontChoice> choose_font() { return std::nullopt; }
+  // A printer: answers its name, or the empty text.
+  virtual std::string choose_printer() { return {}; }
 };
 
 // The dialogs in use: those set_dialogs() installed, otherwise the platform's (Qt's, once
@@ -86,6 +161,29 @@ class ScriptedDialogs : public Dialogs {
   void pick(int index) { picks_.push_back(index); }
   const std::vector<Offered>& offered() const { return offered_; }
 
+  // The common questions, each recorded as asked; files, directories and printers answer
+  // from one queue of replies, colours and fonts from their own. An empty queue cancels.
+  struct Asked {
+    std::string kind;  // "colour", "open", "picture", "save", "directory", "font", "printer"
+    FileQuestion file;  // open, picture, save; directory: file.folder and file.caption
+    bool preset = false;  // directory: a path was preset
+    int colour = 0;  // colour: the initial one
+  };
+  int choose_colour(int initial) override;
+  FileAnswer open_file(const FileQuestion& question) override;
+  FileAnswer open_picture(const FileQuestion& question) override;
+  std::string save_file(const FileQuestion& question) override;
+  std::string choose_directory(const std::optional<std::string>& preset, const std::string& caption) override;
+  std::optional<FontChoice> choose_font() override;
+  std::string choose_printer() override;
+
+  // The next file, directory or printer answer; an empty path is a cancel.
+  void reply(std::string path, bool chosen_new = false) { replies_.push_back({std::move(path), chosen_new}); }
+  void reply_colour(int colour) { colours_.push_back(colour); }
+  // nullopt is a cancel.
+  void reply_font(std::optional<FontChoice> font) { fonts_.push_back(std::move(font)); }
+  const std::vector<Asked>& asked() const { return asked_; }
+
   void answer(int next) { answers_.push_back(next); }
   void press(int key_code) { keys_.push_back(key_code); }
   const std::vector<Shown>& shown() const { return shown_; }
@@ -99,6 +197,11 @@ class ScriptedDialogs : public Dialogs {
   int key_waits_ = 0;
   std::deque<int> picks_;
   std::vector<Offered> offered_;
+  FileAnswer next_reply();
+  std::deque<FileAnswer> replies_;
+  std::deque<int> colours_;
+  std::deque<std::optional<FontChoice>> fonts_;
+  std::vector<Asked> asked_;
 };
 
 // Installs a Dialogs object for as long as it lives; for tests.

@@ -1,6 +1,10 @@
 #include "platform/desktop/qt_dialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QInputDialog>
@@ -10,6 +14,7 @@
 #include <iostream>
 
 #include "platform/desktop/event_loop.h"
+#include "platform/desktop/file_dialog.h"
 
 namespace desktop {
 namespace {
@@ -100,6 +105,56 @@ int QtDialogs::choose(const std::string& title, const std::string& prompt, const
   dialog.setTextValue(items.front());
   if (dialog.exec() != QDialog::Accepted) return -1;
   return static_cast<int>(items.indexOf(dialog.textValue()));
+}
+
+int QtDialogs::choose_colour(int initial) {
+  const int start = initial < 0 ? 0 : initial;
+  QColorDialog dialog(QColor(start & 0xFF, (start >> 8) & 0xFF, (start >> 16) & 0xFF));
+  if (dialog.exec() != QDialog::Accepted) return -1;
+  const QColor chosen = dialog.selectedColor();
+  return chosen.red() + 256 * chosen.green() + 65536 * chosen.blue();
+}
+
+FileAnswer QtDialogs::open_file(const FileQuestion& question) {
+  return FileDialog(FileDialog::Kind::kOpen, question).ask();
+}
+
+FileAnswer QtDialogs::open_picture(const FileQuestion& question) {
+  return FileDialog(FileDialog::Kind::kPicture, question).ask();
+}
+
+std::string QtDialogs::save_file(const FileQuestion& question) {
+  return FileDialog(FileDialog::Kind::kSave, question).ask().path;
+}
+
+std::string QtDialogs::choose_directory(const std::optional<std::string>& preset, const std::string& caption) {
+  return FileDialog(FileDialog::Kind::kDirectory, {.folder = preset.value_or(""), .caption = caption}).ask().path;
+}
+
+std::string font_style_code(bool bold, bool italic, bool underline, bool struck_out) {
+  std::string code;
+  if (bold) code += 'B';
+  if (italic) code += 'I';
+  if (underline) code += 'U';
+  if (struck_out) code += '-';
+  return code.empty() ? "N" : code;
+}
+
+std::optional<FontChoice> QtDialogs::choose_font() {
+  QFontDialog dialog;
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QFont font = dialog.selectedFont();
+  const int size = font.pointSize() > 0 ? font.pointSize() : static_cast<int>(font.pointSizeF() + 0.5);
+  return FontChoice{font.family().toStdString(), size,
+                    font_style_code(font.bold(), font.italic(), font.underline(), font.strikeOut())};
+}
+
+std::string QtDialogs::choose_printer() {
+  QPrinter printer;
+  QPrintDialog dialog(&printer);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName().toStdString() : std::string();
 }
 
 int UnattendedDialogs::message_box(const std::string& text, const std::string& title, int style) {
