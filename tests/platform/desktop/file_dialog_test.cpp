@@ -9,18 +9,17 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QFontDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "platform/desktop/qt_dialogs.h"
+#include "tests/support/when_shown.h"
 #include "tests/support/work_dir.h"
 
 using namespace desktop;
@@ -28,36 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Calls step with the first visible dialog of type T once it shows, from inside its modal
-// wait. A dialog still open 5 seconds after arming is rejected, so no test waits for ever.
-class WhenShown {
- public:
-  template <class T>
-  explicit WhenShown(std::function<void(T&)> step) {
-    clock_.start();
-    timer_.setInterval(20);
-    QObject::connect(&timer_, &QTimer::timeout, [this, step] {
-      if (!shown_)
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (auto* d = dynamic_cast<T*>(w); d && d->isVisible()) {
-            shown_ = true;
-            step(*d);
-            return;
-          }
-      if (clock_.elapsed() > 5000) {
-        timer_.stop();
-        if (auto* open = dynamic_cast<QDialog*>(QApplication::activeModalWidget())) open->reject();
-      }
-    });
-    timer_.start();
-  }
-  bool shown() const { return shown_; }
-
- private:
-  QTimer timer_;
-  QElapsedTimer clock_;
-  bool shown_ = false;
-};
+using testing_support::WhenShown;
 
 QLineEdit* name_edit(QFileDialog& d) { return d.findChild<QLineEdit*>("fileNameEdit"); }
 QPushButton* accept_button(QFileDialog& d) {
@@ -87,7 +57,7 @@ class QtFileQuestions : public testing::Test {
 }  // namespace
 
 TEST_F(QtFileQuestions, OpenShowsTheQuestionAndAnswersTheTypedFile) {
-  WhenShown answer(std::function<void(FileDialog&)>([&](FileDialog& d) {
+  WhenShown<FileDialog> answer([&](FileDialog& d) {
     EXPECT_EQ(fs::path(d.directory().absolutePath().toStdString()), folder);
     EXPECT_EQ(d.windowTitle(), "Pedidos");
     ASSERT_NE(d.caption(), nullptr);
@@ -98,7 +68,7 @@ TEST_F(QtFileQuestions, OpenShowsTheQuestionAndAnswersTheTypedFile) {
     EXPECT_EQ(d.preview(), nullptr);
     name_edit(d)->setText("a.txt");
     accept_button(d)->click();
-  }));
+  });
   const FileAnswer chosen =
       dialogs.open_file({.folder = folder.string(), .filter = "txt", .caption = "Elija el pedido", .ok_caption = "Tomar", .title = "Pedidos"});
   EXPECT_TRUE(answer.shown());
@@ -107,7 +77,7 @@ TEST_F(QtFileQuestions, OpenShowsTheQuestionAndAnswersTheTypedFile) {
 }
 
 TEST_F(QtFileQuestions, NewAnswersTheTypedNameInTheFolderShownWithoutMakingIt) {
-  WhenShown answer(std::function<void(FileDialog&)>([&](FileDialog& d) {
+  WhenShown<FileDialog> answer([&](FileDialog& d) {
     ASSERT_NE(d.new_button(), nullptr);
     EXPECT_EQ(d.new_button()->text(), "New");
     EXPECT_EQ(d.caption(), nullptr);
@@ -115,7 +85,7 @@ TEST_F(QtFileQuestions, NewAnswersTheTypedNameInTheFolderShownWithoutMakingIt) {
     name_edit(d)->setText("fresh.txt");
     EXPECT_TRUE(d.new_button()->isEnabled());
     d.new_button()->click();
-  }));
+  });
   const FileAnswer made = dialogs.open_file({.folder = folder.string(), .buttons = FileQuestion::kOkNewCancel});
   EXPECT_TRUE(answer.shown());
   EXPECT_EQ(made.path, (folder / "fresh.txt").string());
@@ -125,11 +95,11 @@ TEST_F(QtFileQuestions, NewAnswersTheTypedNameInTheFolderShownWithoutMakingIt) {
 
 TEST_F(QtFileQuestions, CancelAnswersNothingAndAFolderThatIsNotThereOpensInTheCurrentDirectory) {
   for (const std::string& start : {folder.string(), (work.path() / "missing").string(), std::string()}) {
-    WhenShown answer(std::function<void(FileDialog&)>([&](FileDialog& d) {
+    WhenShown<FileDialog> answer([&](FileDialog& d) {
       const fs::path expected = start == folder.string() ? folder : cwd;
       EXPECT_EQ(fs::path(d.directory().absolutePath().toStdString()), expected) << start;
       d.reject();
-    }));
+    });
     const FileAnswer cancelled = dialogs.open_file({.folder = start});
     EXPECT_TRUE(answer.shown());
     EXPECT_EQ(cancelled.path, "");
@@ -139,30 +109,30 @@ TEST_F(QtFileQuestions, CancelAnswersNothingAndAFolderThatIsNotThereOpensInTheCu
 }
 
 TEST_F(QtFileQuestions, SaveProposesTheNameAndCompletesItsExtension) {
-  WhenShown answer(std::function<void(FileDialog&)>([&](FileDialog& d) {
+  WhenShown<FileDialog> answer([&](FileDialog& d) {
     EXPECT_EQ(name_edit(d)->text(), "lines");
     EXPECT_EQ(d.nameFilters().front(), "XLSX (*.xlsx)");
     accept_button(d)->click();
-  }));
+  });
   const std::string path = dialogs.save_file({.folder = folder.string(), .filter = "xlsx", .name = "lines"});
   EXPECT_TRUE(answer.shown());
   EXPECT_EQ(path, (folder / "lines.xlsx").string());
 }
 
 TEST_F(QtFileQuestions, DirectoryStartsOnThePresetPath) {
-  WhenShown answer(std::function<void(FileDialog&)>([&](FileDialog& d) {
+  WhenShown<FileDialog> answer([&](FileDialog& d) {
     EXPECT_EQ(fs::path(d.directory().absolutePath().toStdString()), folder);
     ASSERT_NE(d.caption(), nullptr);
     EXPECT_EQ(d.caption()->text(), "Carpeta");
     EXPECT_EQ(d.fileMode(), QFileDialog::Directory);
     accept_button(d)->click();
-  }));
+  });
   EXPECT_EQ(dialogs.choose_directory(folder.string(), "Carpeta"), folder.string());
   EXPECT_TRUE(answer.shown());
 }
 
 TEST_F(QtFileQuestions, PictureDialogPreviewsTheSelectedPicture) {
-  WhenShown answer(std::function<void(FileDialog&)>([&](FileDialog& d) {
+  WhenShown<FileDialog> answer([&](FileDialog& d) {
     ASSERT_NE(d.preview(), nullptr);
     EXPECT_TRUE(d.nameFilters().front().startsWith("Pictures (")) << d.nameFilters().front().toStdString();
     EXPECT_TRUE(d.nameFilters().front().contains("*.png"));
@@ -174,7 +144,7 @@ TEST_F(QtFileQuestions, PictureDialogPreviewsTheSelectedPicture) {
     EXPECT_TRUE(d.preview()->pixmap().isNull());  // not a picture: nothing shown
     d.selectFile("pic.png");
     accept_button(d)->click();
-  }));
+  });
   const FileAnswer chosen = dialogs.open_picture({.folder = folder.string()});
   EXPECT_TRUE(answer.shown());
   EXPECT_EQ(chosen.path, (folder / "pic.png").string());
@@ -182,35 +152,35 @@ TEST_F(QtFileQuestions, PictureDialogPreviewsTheSelectedPicture) {
 
 TEST(QtCommonQuestions, ColourStartsOnTheInitialOneAndAnswersTheChosenNumber) {
   QtDialogs dialogs;
-  WhenShown answer(std::function<void(QColorDialog&)>([](QColorDialog& d) {
+  WhenShown<QColorDialog> answer([](QColorDialog& d) {
     EXPECT_EQ(d.currentColor(), QColor(10, 20, 30));
     d.setCurrentColor(QColor(1, 2, 3));
     d.accept();
-  }));
+  });
   EXPECT_EQ(dialogs.choose_colour(10 + 256 * 20 + 65536 * 30), 1 + 256 * 2 + 65536 * 3);
   EXPECT_TRUE(answer.shown());
 
-  WhenShown cancel(std::function<void(QColorDialog&)>([](QColorDialog& d) { d.reject(); }));
+  WhenShown<QColorDialog> cancel([](QColorDialog& d) { d.reject(); });
   EXPECT_EQ(dialogs.choose_colour(0), -1);
 }
 
 TEST(QtCommonQuestions, FontAnswersNameSizeAndStyleCode) {
   QtDialogs dialogs;
-  WhenShown answer(std::function<void(QFontDialog&)>([](QFontDialog& d) {
+  WhenShown<QFontDialog> answer([](QFontDialog& d) {
     QFont font = d.currentFont();
     font.setPointSize(14);
     font.setBold(true);
     font.setItalic(true);
     d.setCurrentFont(font);
     d.accept();
-  }));
+  });
   const auto font = dialogs.choose_font();
   ASSERT_TRUE(font);
   EXPECT_FALSE(font->name.empty());
   EXPECT_EQ(font->size, 14);
   EXPECT_EQ(font->style, "BI");
 
-  WhenShown cancel(std::function<void(QFontDialog&)>([](QFontDialog& d) { d.reject(); }));
+  WhenShown<QFontDialog> cancel([](QFontDialog& d) { d.reject(); });
   EXPECT_FALSE(dialogs.choose_font());
 }
 
