@@ -130,7 +130,13 @@ void FileDialog::add_preview() {
   preview_->setAlignment(Qt::AlignCenter);
   preview_->setFrameShape(QFrame::StyledPanel);
   grid->addWidget(preview_, 0, grid->columnCount(), grid->rowCount(), 1, Qt::AlignTop);
+  // The picture under the cursor in the list, or the one whose name is typed (the list
+  // then only selects it).
   connect(this, &QFileDialog::currentChanged, this, &FileDialog::show_preview);
+  if (auto* name = findChild<QLineEdit*>("fileNameEdit"))
+    connect(name, &QLineEdit::textEdited, this, [this](const QString& text) {
+      show_preview(text.trimmed().isEmpty() ? QString() : QFileInfo(directory(), text.trimmed()).absoluteFilePath());
+    });
 }
 
 void FileDialog::show_preview(const QString& path) {
