@@ -1,5 +1,6 @@
 #include "runtime/qvform/grids/xsubfile.h"
 
+#include "platform/desktop/dialogs.h"
 #include "platform/forms/form.h"
 #include "platform/names/names.h"
 #include "platform/names/variables.h"
@@ -29,11 +30,21 @@ constexpr Localized kNoGridToExport{
     "Non c'è una griglia da esportare.",
     "There is no grid to export.",
 };
-constexpr Localized kNoExport{
-    "La exportación a un archivo no está disponible.",
-    "A exportação para um arquivo não está disponível.",
-    "L'esportazione in un file non è disponibile.",
-    "Export to a file is not available.",
+// The save question of the export: its title and its file types (desktop/file_filter.h).
+constexpr Localized kExportTitle{"Exportar a un archivo", "Exportar para um arquivo", "Esporta in un file",
+                                 "Export to a file"};
+constexpr Localized kExportTypes{
+    "Libro de cálculo:xlsx;Valores separados por comas:csv;Texto:txt",
+    "Pasta de trabalho:xlsx;Valores separados por vírgulas:csv;Texto:txt",
+    "Cartella di lavoro:xlsx;Valori separati da virgole:csv;Testo:txt",
+    "Workbook:xlsx;Comma-separated values:csv;Text:txt",
+};
+// %1 is the file, %2 the reason.
+constexpr Localized kNotExported{
+    "No se exportó a \"%1\": %2",
+    "Não foi exportado para \"%1\": %2",
+    "Non esportato in \"%1\": %2",
+    "Not exported to \"%1\": %2",
 };
 
 void say(const Localized& text) { qv_errmw(in_language(text, shared().qv_msgl)); }
@@ -79,6 +90,26 @@ void open_in_spreadsheet() {
   if (export_grid_rows(alias, grid, file)) OpenDocument(file.string());
 }
 
+// Asks for the file and writes the rows there; a cancel writes nothing.
+void export_to_file() {
+  const std::string alias = published_alias();
+  if (alias.empty()) return say(kNoGridToExport);
+  CQvSubFile* grid = grid_showing(alias);
+  desktop::FileQuestion question;
+  question.filter = in_language(kExportTypes, shared().qv_msgl);
+  question.title = in_language(kExportTitle, shared().qv_msgl);
+  question.name = sheet_stem(alias, grid) + ".xlsx";
+  const std::string target = desktop::dialogs().save_file(question);
+  if (target.empty()) return;
+  std::string error;
+  if (export_grid_file(alias, grid, target, error) || error.empty()) return;
+  // The reason goes in first: it stands after the file in every language.
+  std::string text = in_language(kNotExported, shared().qv_msgl);
+  text.replace(text.find("%2"), 2, error);
+  text.replace(text.find("%1"), 2, target);
+  qv_errmw(text);
+}
+
 }  // namespace
 
 void xsubfile(const std::string& mode) {
@@ -90,5 +121,5 @@ void default_xsubfile(const std::string& mode) {
   const std::string m = values::upper(values::alltrim(mode));
   if (m == "PRN") return list_on_printer();
   if (m == "MSE") return open_in_spreadsheet();
-  say(kNoExport);
+  export_to_file();
 }

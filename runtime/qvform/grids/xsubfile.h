@@ -11,7 +11,10 @@
 // the grid has not fetched yet (grid_export.h). "PRN" lists its rows, its columns under
 // their captions, in the report library's preview. "MSE" writes them into a new workbook
 // in the private temporary directory (platform/tables/temp_dir.h) and opens it with the
-// desktop's spreadsheet program. Without such a grid each says so in the message language.
+// desktop's spreadsheet program. The empty mode asks for a file to write (the dialogs'
+// save question: an xlsx workbook, or csv or txt text) and writes them there in place of
+// what was there (export_grid_file); a cancel writes nothing. Without such a grid each
+// says so in the message language.
 #pragma once
 
 #include <string>

@@ -40,6 +40,18 @@ std::string sheet_of(const std::string& file) {
   return read.status == 0 ? read.output : "openpyxl failed: " + read.output;
 }
 
+// The order's lines as openpyxl reads them: the captions in bold, each line's values (the
+// item with its field's blanks), and each column as wide as its longest text (title or
+// value) and a margin of two.
+std::string lines_sheet() {
+  const std::string item_pad(22, ' ');  // the item field's 30 characters
+  return "A1 str 'Item' bold\nB1 str 'Quantity' bold\nC1 str 'Price' bold\nD1 str 'Amount' bold\n"
+         "A2 str 'Bolts M8" + item_pad + "' \nB2 int 150 \nC2 float 0.18 \nD2 int 27 \n"
+         "A3 str 'Nuts M8 " + item_pad + "' \nB3 int 150 \nC3 float 0.07 \nD3 float 10.5 \n"
+         "A4 str 'Anchors " + item_pad + "' \nB4 int 40 \nC4 float 0.95 \nD4 int 38 \n"
+         "width A 32.7109375\nwidth B 10.7109375\nwidth C 7.7109375\nwidth D 8.7109375\n";
+}
+
 class OrderExport : public testing::Test {
  protected:
   void SetUp() override {
@@ -99,16 +111,16 @@ TEST_F(OrderExport, TheLinesOpenInTheSpreadsheetProgramUnderTheirCaptions) {
   ASSERT_EQ(opened.size(), 1u);
   const std::string file = opened[0].arguments.at(0);
   EXPECT_EQ(std::filesystem::path(file).parent_path(), tables::private_temp_dir());
-  const std::string item_pad(22, ' ');  // the item field's 30 characters
-  EXPECT_EQ(sheet_of(file),
-            "A1 str 'Item' bold\nB1 str 'Quantity' bold\nC1 str 'Price' bold\nD1 str 'Amount' bold\n"
-            "A2 str 'Bolts M8" + item_pad + "' \nB2 int 150 \nC2 float 0.18 \nD2 int 27 \n"
-            "A3 str 'Nuts M8 " + item_pad + "' \nB3 int 150 \nC3 float 0.07 \nD3 float 10.5 \n"
-            "A4 str 'Anchors " + item_pad + "' \nB4 int 40 \nC4 float 0.95 \nD4 int 38 \n"
-            // The longest text of each column, title or value, and a margin of two.
-            "width A 32.7109375\nwidth B 10.7109375\nwidth C 7.7109375\nwidth D 8.7109375\n")
-      << "the three lines and no insertion row";
+  EXPECT_EQ(sheet_of(file), lines_sheet()) << "the three lines and no insertion row";
   EXPECT_EQ(form->grdLines->ActiveRow(), row) << "the grid's row stays";
+}
+
+TEST_F(OrderExport, TheLinesGoIntoTheFileTheUserNames) {
+  const std::string file = (dir / "lineas.xlsx").string();
+  dialogs.reply(file);
+  choose_from_lines_menu(kGridMenuBars[1].prompt);
+  EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown().front().text;
+  EXPECT_EQ(sheet_of(file), lines_sheet());
 }
 
 }  // namespace

@@ -208,6 +208,32 @@ for k in sorted(ws.column_dimensions): print(k, ws.column_dimensions[k].width)
       << "the caller's title, then the fields' names; the columns as wide as their longest texts";
 }
 
+TEST_F(Listing, TheFileExportAsksForTheFileWritesItThereAndACancelWritesNothing) {
+  shared().qv_msgl = "eng";
+  xsubfile("");  // no reply queued: cancelled
+  ASSERT_EQ(dialogs.asked().size(), 1u);
+  const auto& asked = dialogs.asked()[0];
+  EXPECT_EQ(asked.kind, "save");
+  EXPECT_EQ(asked.file.title, "Export to a file");
+  EXPECT_EQ(asked.file.filter, "Workbook:xlsx;Comma-separated values:csv;Text:txt");
+  EXPECT_EQ(asked.file.name, "Customers.xlsx") << "named after the form";
+  EXPECT_TRUE(dialogs.shown().empty());
+  EXPECT_FALSE(grid->qv_all_loaded) << "nothing was loaded for a cancelled export";
+
+  dialogs.reply((dir / "clientes").string());
+  xsubfile("");
+  EXPECT_TRUE(dialogs.shown().empty()) << dialogs.shown()[0].text;
+  EXPECT_NE(cells_of(dir / "clientes.xlsx").find("rows 101\n"), std::string::npos);
+
+  std::ofstream(dir / "viejo.xls", std::ios::binary) << "\xD0\xCF\x11\xE0 an old binary workbook";
+  shared().qv_msgl = "spa";
+  dialogs.reply((dir / "viejo.xls").string());
+  xsubfile("");
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_TRUE(dialogs.shown()[0].text.starts_with("No se exportó a \"" + (dir / "viejo.xls").string() + "\": "))
+      << dialogs.shown()[0].text;
+}
+
 TEST_F(Listing, WithoutAGridTheExportsSayItInEachLanguage) {
   shell_testing::FakeDesktop desktop(dir);
   qvsubf->value = std::string("NOSUCH");
