@@ -103,6 +103,12 @@ double leading_number(std::string_view text) {
   return error == std::errc() && end != text.data() ? value : 0;
 }
 
+double typed_number(std::string_view text) {
+  std::string plain(text);
+  if (const char point = decimal_point(); point != '.') std::replace(plain.begin(), plain.end(), point, '.');
+  return leading_number(plain);
+}
+
 std::string shortest_text(double number, int digits) {
   char text[64];
   const auto [end, error] = std::to_chars(text, text + sizeof text, number, std::chars_format::general, digits);

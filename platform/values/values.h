@@ -67,6 +67,9 @@ bool plain_text_number(std::string_view text, double& out);
 // The number that a text begins with, after blanks (an optional sign, digits, an optional
 // fraction and exponent, the point "."); 0 when it begins with none. Whatever the locale.
 double leading_number(std::string_view text);
+// The number that a text a user typed begins with, as leading_number reads it, the point
+// being "." or the decimal point in force ("12,5" is 12.5 where the point is ",").
+double typed_number(std::string_view text);
 // The number in the fewest characters of at most `digits` significant digits, with the point
 // "." and an exponent only where it is shorter ("2.5", "0.333333333333333", "1e+20").
 std::string shortest_text(double number, int digits = 15);

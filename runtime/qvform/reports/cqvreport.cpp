@@ -11,6 +11,7 @@
 #include "platform/forms/text_measure.h"
 #include "platform/names/variables.h"
 #include "platform/values/text.h"
+#include "platform/values/values.h"
 #include "runtime/qvform/core/input_mask.h"
 #include "startup/ground/errmw.h"
 #include "startup/ground/shared.h"
@@ -40,7 +41,7 @@ std::string variable_text(const std::string& name) {
 void assign_text(const std::string& name, const std::string& text) {
   const names::Variable* v = names::find_variable(name);
   if (v && std::holds_alternative<double>(v->value)) {
-    names::assign_variable(name, std::atof(values::alltrim(text).c_str()));
+    names::assign_variable(name, values::typed_number(values::alltrim(text)));
     return;
   }
   names::assign_variable(name, text);

@@ -62,6 +62,20 @@ TEST(NumberToText, ACommaLocaleChangesOnlyTheShownNumbers) {
   EXPECT_EQ(thousands_separator(), ',');
 }
 
+TEST(TypedNumber, TakesThePointOrTheDecimalPointInForce) {
+  struct Case {
+    char point;
+    const char* text;
+    double number;
+  } cases[] = {{'.', "12.5", 12.5}, {'.', "12,5", 12},   {',', "12,5", 12.5}, {',', "12.5", 12.5},
+               {',', " -3,25", -3.25}, {',', "x1", 0}, {'.', "", 0}};
+  for (const Case& c : cases) {
+    set_decimal_point(c.point, c.point == ',' ? '.' : ',');
+    EXPECT_EQ(typed_number(c.text), c.number) << c.point << " '" << c.text << "'";
+  }
+  set_decimal_point('.', ',');
+}
+
 TEST(DateToText, FollowsTheDateOrderInForce) {
   set_date_format("BRITISH");
   EXPECT_EQ(date_to_text({2026, 12, 21}), "21/12/2026");

@@ -12,6 +12,7 @@
 #include "platform/desktop/dialogs.h"
 #include "platform/forms/text_measure.h"
 #include "platform/names/variables.h"
+#include "platform/values/values.h"
 #include "startup/ground/shared.h"
 
 namespace {
@@ -188,6 +189,25 @@ TEST_F(ReportDialog, OkRunsTheReportWithWhatWasTyped) {
   EXPECT_EQ(*ran, (std::vector<std::string>{"InitRPT", "Layout"}));
   EXPECT_EQ(names::to_text(names::variable_value("desde")), "AB12");
   EXPECT_FALSE(shared().usercancel);
+}
+
+TEST_F(ReportDialog, ANumberTypedForANumericVariableIsReadWithTheDecimalPointInForce) {
+  names::Variable& limit = scope.declare("limite", 0.0);
+  for (const char point : {'.', ','}) {
+    values::set_decimal_point(point, point == ',' ? '.' : ',');
+    limit.value = 0.0;
+    auto* report = forms::create<TestReport>();
+    report->asks = [](TestReport& r) { r.AddAsk("Limite", "limite", "XXXXXX"); };
+    const std::string typed = point == ',' ? "12,5" : "12.5";
+    run(report, [&typed](TestReport& r) {
+      auto* box = dynamic_cast<QLineEdit*>(r.member("qv_tb1"));
+      box->setText(QString::fromStdString(typed));
+      r.move_focus(r.qv_ok);
+      r.qv_ok->click();
+    });
+    EXPECT_EQ(limit.value, names::Value(12.5)) << typed;
+  }
+  values::set_decimal_point('.', ',');
 }
 
 TEST_F(ReportDialog, CancelAndTheCloseBoxRunNothing) {
