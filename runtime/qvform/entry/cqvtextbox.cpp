@@ -38,11 +38,6 @@ class NumberValidator : public QValidator {
   NumberMask mask_;
 };
 
-double text_number(std::string text) {
-  for (char& c : text)
-    if (c == values::decimal_point()) c = '.';
-  return values::leading_number(text);
-}
 
 // Declares the shared variable when none of that name exists; true when it did so.
 void declare_shared(const char* name) {
@@ -102,9 +97,11 @@ void CQVTextBox::apply_kind() {
       setInputMask(QString::fromStdString(qt_input_mask(input_mask_)));
       if (length_ > 0) setMaxLength(length_);
   }
+  // Numbers stand at the right, as in the grids' columns; everything else at the left.
+  setAlignment((kind_ == Kind::number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
   // A number already there is shown as the mask shows it.
   if (kind_ == Kind::number && !kept.isEmpty())
-    setText(QString::fromStdString(number_text(text_number(kept.toStdString()))));
+    setText(QString::fromStdString(number_text(values::typed_number(kept.toStdString()))));
 }
 
 std::string CQVTextBox::number_text(double number) const {
@@ -118,7 +115,7 @@ CQVTextBox::Kind CQVTextBox::SourceKind() const {
 }
 
 forms::Variant CQVTextBox::Value() const {
-  if (kind_ == Kind::number) return text_number(text().toStdString());
+  if (kind_ == Kind::number) return values::typed_number(text().toStdString());
   return Text();
 }
 
@@ -132,7 +129,7 @@ void CQVTextBox::SetValue(const forms::Variant& value) {
 
 names::Value CQVTextBox::FieldValue() const {
   switch (kind_) {
-    case Kind::number: return text_number(text().toStdString());
+    case Kind::number: return values::typed_number(text().toStdString());
     case Kind::date: return values::text_to_date(Text());
     default: return Text();
   }

@@ -94,6 +94,8 @@ TEST_F(TextBox, EachKindTakesOnlyWhatItsValueCanHold) {
   date->setText("31/02/2024");
   EXPECT_TRUE(std::get<values::Date>(date->FieldValue()).empty());
   EXPECT_EQ(date->SourceKind(), CQVTextBox::Kind::date);
+  EXPECT_TRUE(qty->alignment() & Qt::AlignRight) << "numbers stand at the right";
+  EXPECT_TRUE(name->alignment() & Qt::AlignLeft);
 }
 
 TEST_F(TextBox, ABoxShowsItsVariableWhenBoundAndNumbersInTheirShortestForm) {
