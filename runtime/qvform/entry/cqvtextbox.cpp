@@ -145,6 +145,22 @@ void CQVTextBox::SetFieldValue(const names::Value& value) {
   raise_event([this] { ProgrammaticChange(); });
 }
 
+void CQVTextBox::replace_selection(const std::string& text) {
+  QString part = QString::fromStdString(text).left(maxLength());
+  if (const QValidator* check = validator(); check != nullptr && !part.isEmpty()) {
+    const QString before = this->text();
+    const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int removed = hasSelectedText() ? static_cast<int>(selectedText().size()) : 0;
+    for (;; part.chop(1)) {
+      QString after = QString(before).replace(from, removed, part);
+      int at = from + static_cast<int>(part.size());
+      if (part.isEmpty() || check->validate(after, at) == QValidator::Acceptable) break;
+    }
+    if (part.isEmpty()) return;  // nothing of it fits: the box stays as it was
+  }
+  insert(part);
+}
+
 void CQVTextBox::PutSelected() {
   if (isReadOnly() || !isEnabled() || qv_noacc_cond) return;
   CQVDataControl::PutSelected();

@@ -64,7 +64,9 @@ class CQVTextBox : public QLineEdit, public CQVDataControl {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   std::string selected_text() const override { return selectedText().toStdString(); }
-  void replace_selection(const std::string& text) override { insert(QString::fromStdString(text)); }
+  // As much of the text's beginning as the box takes: a numeric box the digits its mask
+  // holds, any other box what its length holds.
+  void replace_selection(const std::string& text) override;
 
  private:
   void open_calendar();

@@ -127,6 +127,28 @@ TEST_F(TextBox, PasteKeepsWhatTheFieldHoldsAndNothingEntersAClosedField) {
   EXPECT_EQ(qty->Text(), "7") << "letters are not pasted into a number";
   EXPECT_FALSE(qty->qv_ctrl_modif);
 
+  scope.declare("m_price", 0.0);
+  Box* price = box("m_price");
+  price->SetInputMask("999.99");
+  struct Paste {
+    Box* box;
+    QString clipboard;
+    const char* shown;
+  } pastes[] = {
+      {qty, QString(100000, '4'), "44444444444444444444"},  // the 20 characters of a number
+      {price, QString(100000, '9'), "999"},                 // the whole digits of the mask
+      {price, "12.3456", "12.34"},                          // and its decimals
+      {price, "-5x", "-5"},
+  };
+  for (const Paste& p : pastes) {
+    p.box->clear();
+    p.box->LoadObj(2);
+    QApplication::clipboard()->setText(p.clipboard);
+    p.box->PutSelected();
+    EXPECT_EQ(p.box->Text(), p.shown) << p.clipboard.left(10).toStdString();
+    EXPECT_TRUE(p.box->qv_ctrl_modif);
+  }
+
   struct Closed {
     const char* how;
     std::function<void(Box*)> close;
