@@ -19,6 +19,7 @@
 #include "runtime/qvform/grids/gridmenu.h"
 #include "tests/runtime/qvshellf/fake_desktop.h"
 #include "tests/support/command.h"
+#include "tests/examples/orders/order_test_form.h"
 #include "tests/support/work_dir.h"
 
 namespace {
@@ -55,23 +56,12 @@ std::string lines_sheet() {
 class OrderExport : public testing::Test {
  protected:
   void SetUp() override {
-    desktop::empty_menu_bar();
-    make_order_data(dir.path());
-    set_order_data_dir(dir.path());
-    form = forms::create<OrderForm>();
-    form->txtCustomer->SetValue(std::string("Customer 1"));
-    form->txtReference->SetValue(std::string("1004"));
-    form->LoadGrids();
+    form = order_testing::open_order_form(dir.path());
     form->Show();
     QApplication::setActiveWindow(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.data()));
   }
-  void TearDown() override {
-    if (form) form->Release();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    desktop::empty_menu_bar();
-    set_order_data_dir({});
-  }
+  void TearDown() override { order_testing::close_order_form(form); }
 
   // A right-click on the lines' first header, then the bar of that prompt in the popup.
   void choose_from_lines_menu(const std::string& prompt) {

@@ -17,6 +17,7 @@
 #include "platform/values/text.h"
 #include "platform/values/values.h"
 #include "runtime/qvform/entry/cqvtextboxsf.h"
+#include "tests/examples/orders/order_test_form.h"
 #include "tests/support/work_dir.h"
 
 namespace {
@@ -30,24 +31,12 @@ std::string shown(std::string number) {
 class OrderGrids : public testing::Test {
  protected:
   void SetUp() override {
-    desktop::empty_menu_bar();
-    make_order_data(dir.path());
-    set_order_data_dir(dir.path());
-    form = forms::create<OrderForm>();
-    form->txtCustomer->SetValue(std::string("Customer 1"));
-    form->txtDate->SetValue(std::string("15/03/2026"));  // a header that Save accepts
-    form->txtReference->SetValue(std::string("1004"));
-    form->LoadGrids();
+    form = order_testing::open_order_form(dir.path());
     form->Show();
     QApplication::setActiveWindow(form);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.data()));
   }
-  void TearDown() override {
-    if (form) form->Release();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    desktop::empty_menu_bar();
-    set_order_data_dir({});
-  }
+  void TearDown() override { order_testing::close_order_form(form); }
   // The texts of a grid's column, row by row as the grid shows them.
   static std::vector<std::string> column(const QTableView& grid, int c) {
     std::vector<std::string> out;

@@ -15,6 +15,7 @@
 #include "platform/values/text.h"
 #include "runtime/qvform/entry/cqvtextboxsf.h"
 #include "startup/ground/shared.h"
+#include "tests/examples/orders/order_test_form.h"
 #include "tests/support/work_dir.h"
 #include "tests/support/x_input.h"
 
@@ -29,26 +30,14 @@ class OrderLinesOnX : public testing::Test {
     if (!x_input::on_x_server()) GTEST_SKIP() << "needs an X server (run under xvfb-run)";
     values::set_date_format("BRITISH");
     shared().qv_msgl = "eng";
-    desktop::empty_menu_bar();
-    make_order_data(dir.path());
-    set_order_data_dir(dir.path());
-    form = forms::create<OrderForm>();
-    form->txtCustomer->SetValue(std::string("Customer 1"));
-    form->txtDate->SetValue(std::string("15/03/2026"));  // a header that Save accepts
-    form->txtReference->SetValue(std::string("1004"));
-    form->LoadGrids();
+    form = order_testing::open_order_form(dir.path());
     form->move(40, 40);
     form->Show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.data(), 5000));
     QTest::qWait(100);
   }
-  void TearDown() override {
-    if (form) form->Release();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    desktop::empty_menu_bar();
-    set_order_data_dir({});
-  }
+  void TearDown() override { order_testing::close_order_form(form); }
   // The cell that holds the keyboard's focus, when it is a text-box cell of the lines.
   CQVTextBoxSf* cell() const { return dynamic_cast<CQVTextBoxSf*>(QApplication::focusWidget()); }
 
